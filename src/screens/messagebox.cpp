@@ -1,0 +1,32 @@
+#include "screens/messagebox.h"
+
+#include <QMessageBox>
+
+namespace sunwarden {
+
+namespace {
+MessageSink &sink()
+{
+    static MessageSink s;
+    return s;
+}
+}  // namespace
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    if (sink()) {
+        sink()(parent, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sunwarden"), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("SunwardenMessage"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void setMessageSink(MessageSink s)
+{
+    sink() = std::move(s);
+}
+
+}  // namespace sunwarden
