@@ -1,0 +1,161 @@
+#include "models/calculations.h"
+
+#include "models/heatmodels.h"
+#include "models/numeric.h"
+
+#include <array>
+
+namespace sunwarden {
+
+namespace {
+
+constexpr std::string_view kDryBulbMsg = "Please Enter Dry Bulb Temp";
+constexpr std::string_view kWetBulbMsg = "Please Enter Wet Bulb Temp";
+constexpr std::string_view kRhMsg = "Please Enter Relative Humidity";
+constexpr std::string_view kTimeMsg = "Please Enter Time of Day";
+constexpr std::string_view kSkyMsg = "Please Enter Cloud Cover";
+constexpr std::string_view kDewPointMsg = "Please Enter Dew Point Temp";
+constexpr std::string_view kHeatIndexMsg = "Please Enter Heat Index";
+
+// The rounded padded text of a result, as a field of the given length keeps it.
+std::string roundedText(double v, int maxLength = 0)
+{
+    return cutToMaxLength(paddedText(roundOneDecimal(v)), maxLength);
+}
+
+float single(std::string_view text)
+{
+    return static_cast<float>(lenientParse(text));
+}
+
+template <typename Calc>
+bool stopIfMissing(Calc &calc, std::initializer_list<RequiredField> fields)
+{
+    const std::span<const RequiredField> span(fields.begin(), fields.size());
+    if (const auto msg = firstMissingField(span)) {
+        calc.status = CalcStatus::Missing;
+        calc.message = *msg;
+        return true;
+    }
+    return false;
+}
+
+template <typename Calc>
+Calc noResult()
+{
+    Calc c;
+    c.status = CalcStatus::NoResult;
+    c.message = kOutOfRangeMessage;
+    return c;
+}
+
+// On the psychrometer screens a dry bulb that is not one number as a whole
+// ("-", ".", "9-5") counts as missing: it could not decide the guidance.
+std::string_view usableDryBulb(std::string_view text)
+{
+    return strictParse(text) ? text : std::string_view{};
+}
+
+}  // namespace
+
+AirportCalc calculateAirport(const AirportFields &in)
+{
+    AirportCalc c;
+    const std::string db = cutToMaxLength(in.dryBulb, maxlen::AirportDryBulb);
+    const std::string rh = cutToMaxLength(in.relHumidity, maxlen::AirportRh);
+    if (stopIfMissing(c, {{db, kDryBulbMsg}, {rh, kRhMsg}, {in.time, kTimeMsg}, {in.sky, kSkyMsg}}))
+        return c;
+    const double dryBulb = lenientParse(db);
+    const auto r = airportModel(dryBulb, lenientParse(rh), lenientParse(in.time), lenientParse(in.sky));
+    if (!r)
+        return noResult<AirportCalc>();
+    c.status = CalcStatus::Done;
+    c.wetBulb = roundedText(r->wetBulb, maxlen::AirportWetBulb);
+    c.adjWetBulb = roundedText(r->adjustedWetBulb, maxlen::AirportAdjWetBulb);
+    c.adjDryBulb = roundedText(r->adjustedDryBulb, maxlen::AirportAdjDryBulb);
+    c.wbgt = roundedText(r->wbgt, maxlen::AirportWbgt);
+    // The hazard step reads the written texts back.
+    c.hazard = classifyHazard(WeatherSource::Airport, lenientParse(c.wbgt), lenientParse(c.adjWetBulb), in.sport,
+                              c.wbgt, c.adjDryBulb);
+    return c;
+}
+
+SlingCalc calculateSling(const SlingFields &in)
+{
+    SlingCalc c;
+    if (stopIfMissing(c, {{usableDryBulb(in.dryBulb), kDryBulbMsg}, {in.wetBulb, kWetBulbMsg}, {in.sky, kSkyMsg}}))
+        return c;
+    const double wetBulb = lenientParse(in.wetBulb);
+    const auto r = slingModel(lenientParse(in.dryBulb), wetBulb, lenientParse(in.sky));
+    if (!r)
+        return noResult<SlingCalc>();
+    c.status = CalcStatus::Done;
+    c.relHumidity = roundedText(r->relHumidity);
+    c.dryBulbPlusRh = roundedText(r->dryBulbPlusRh);
+    c.wbgt = roundedText(r->wbgt);
+    c.hazard = classifyHazard(WeatherSource::Sling, r->wbgt, wetBulb, in.sport, c.wbgt, in.dryBulb);
+    return c;
+}
+
+DigitalCalc calculateDigital(const DigitalFields &in)
+{
+    DigitalCalc c;
+    const std::string db = cutToMaxLength(in.dryBulb, maxlen::DigitalDryBulb);
+    const std::string wb = cutToMaxLength(in.wetBulb, maxlen::DigitalWetBulb);
+    const std::string rh = cutToMaxLength(in.relHumidity, maxlen::DigitalRh);
+    const std::string sky = cutToMaxLength(in.sky, maxlen::DigitalSky);
+    if (stopIfMissing(c, {{usableDryBulb(db), kDryBulbMsg}, {wb, kWetBulbMsg}, {rh, kRhMsg}, {sky, kSkyMsg}}))
+        return c;
+    const float wetBulb = single(wb);
+    const auto r = digitalModel(single(db), wetBulb, single(rh), single(sky));
+    if (!r)
+        return noResult<DigitalCalc>();
+    c.status = CalcStatus::Done;
+    c.adjRh = cutToMaxLength(paddedText(r->adjustedRh), maxlen::DigitalAdjRh);
+    c.adjDbPlusRh = cutToMaxLength(paddedText(r->adjustedDryBulbPlusRh), maxlen::DigitalAdjDbRh);
+    c.wbgt = cutToMaxLength(paddedText(r->wbgt), maxlen::DigitalWbgt);
+    c.hazard = classifyHazard(WeatherSource::Digital, r->wbgt, wetBulb, in.sport, c.wbgt, db);
+    return c;
+}
+
+DewPointCalc calculateDewPoint(const DewPointFields &in)
+{
+    DewPointCalc c;
+    if (stopIfMissing(c, {{in.dryBulb, kDryBulbMsg}, {in.dewPoint, kDewPointMsg}}))
+        return c;
+    const auto r = dewPointModel(single(in.dryBulb), single(in.dewPoint), single(in.time), single(in.sky));
+    if (!r)
+        return noResult<DewPointCalc>();
+    c.status = CalcStatus::Done;
+    c.wetBulb = roundedText(r->wetBulb);
+    c.wbgt = roundedText(r->wbgt);
+    return c;
+}
+
+HeatIndexWbgtCalc calculateHeatIndexWbgt(const HeatIndexWbgtFields &in)
+{
+    HeatIndexWbgtCalc c;
+    if (stopIfMissing(c, {{in.heatIndex, kHeatIndexMsg}, {in.sky, kSkyMsg}}))
+        return c;
+    const auto w = heatIndexToWbgt(single(in.heatIndex), single(in.sky));
+    if (!w)
+        return noResult<HeatIndexWbgtCalc>();
+    c.status = CalcStatus::Done;
+    c.wbgt = paddedText(static_cast<float>(roundOneDecimal(static_cast<double>(*w))));
+    return c;
+}
+
+HeatIndexCalc calculateHeatIndex(const HeatIndexFields &in)
+{
+    HeatIndexCalc c;
+    if (stopIfMissing(c, {{in.dryBulb, kDryBulbMsg}, {in.relHumidity, kRhMsg}}))
+        return c;
+    const auto hi = heatIndexModel(single(in.dryBulb), single(in.relHumidity));
+    if (!hi)
+        return noResult<HeatIndexCalc>();
+    c.status = CalcStatus::Done;
+    c.heatIndex = roundedText(*hi);
+    return c;
+}
+
+}  // namespace sunwarden

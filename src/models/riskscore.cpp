@@ -1,0 +1,202 @@
+#include "models/riskscore.h"
+
+#include "models/documentnames.h"
+#include "models/numeric.h"
+
+#include <cmath>
+
+namespace sunwarden {
+
+namespace {
+
+struct Item {
+    std::string_view text;
+    std::string_view points;
+};
+
+// One table per factor, in list order.
+constexpr Item kWbgt[] = {{"<73°F", "2"}, {"73-81.9", "10"}, {"82-85.9", "14"}, {">= 86°F", "20"}};
+constexpr Item kDryBulb[] = {{"<75°F", "2"}, {"75-85.9", "10"}, {"86-90.9", "14"}, {">= 91°F", "20"}};
+constexpr Item kDuration[] = {{"<30", "2"}, {"30 to 60", "4"}, {"60 to 120", "6"}, {">120", "8"}};
+constexpr Item kIntensity[] = {{"Easy pace throughout", "2"},
+                               {"Moderate pace, breaks in intensity", "4"},
+                               {"Moderate pace throughout", "6"},
+                               {"Sustained effort with some breaks", "8"},
+                               {"Sustained effort throughout", "10"}};
+constexpr Item kAcclimatization[] = {{"Used to hot weather conditions", "2"},
+                                     {"Used to warm weather conditions", "5"},
+                                     {"Used to cool/cold conditions", "8"}};
+constexpr Item kAbility[] = {{"Elite fitness levels", "2"},
+                             {"Good fitness level", "6"},
+                             {"Moderate fitness levels", "6"},
+                             {"Low fitness levels", "8"}};
+constexpr Item kAge[] = {{"Under 13", "8"}, {"13 to 17", "5"}, {"18 to 30", "2"}, {"30 to 40", "5"}, {"Over 40", "8"}};
+constexpr Item kDrinks[] = {{"<15", "2"}, {"15 to 25", "4"}, {"25 to 35", "6"}, {"35 to 45", "8"}, {">45", "10"}};
+constexpr Item kTime[] = {{"Before 9 am", "2"},
+                          {"9 am to 12 noon", "5"},
+                          {"12 noon to 4 pm", "10"},
+                          {"4 pm to sunset", "5"},
+                          {"After dark", "2"}};
+constexpr Item kSurface[] = {{"Water", "1"}, {"Grass", "2"}, {"Boards", "4"},
+                             {"Sand", "6"},  {"Synthetic surface", "6"}, {"Asphalt", "8"}};
+constexpr Item kVenue[] = {{"Indoor air conditioning", "1"}, {"Indoor no air conditioning", "4"}, {"Outdoors", "8"}};
+constexpr Item kMedical[] = {{"None", "0"},
+                             {"High: Asthma, Diabetes, Pregnancy, *", "X"},
+                             {"Extreme: Flu,Diarrhea,Drugs,Alcohol, *", "X"}};
+constexpr Item kOther[] = {{"Shade available during breaks?", ""},
+                           {"Water freely available at venue?", ""},
+                           {"Sports trainer/first aid provider available?", ""},
+                           {"Individual body fat of participants?", ""}};
+
+std::span<const Item> tableOf(RiskFactor f)
+{
+    switch (f) {
+    case RiskFactor::WBGT: return kWbgt;
+    case RiskFactor::Dry_Bulb: return kDryBulb;
+    case RiskFactor::Duration: return kDuration;
+    case RiskFactor::Intensity: return kIntensity;
+    case RiskFactor::Acclimatization: return kAcclimatization;
+    case RiskFactor::Ability: return kAbility;
+    case RiskFactor::Age: return kAge;
+    case RiskFactor::Drinks: return kDrinks;
+    case RiskFactor::Time: return kTime;
+    case RiskFactor::Surface: return kSurface;
+    case RiskFactor::Venue: return kVenue;
+    case RiskFactor::Medical: return kMedical;
+    case RiskFactor::Other: return kOther;
+    }
+    return {};
+}
+
+template <const Item *Table, size_t N>
+constexpr std::array<std::string_view, N> textsOf()
+{
+    std::array<std::string_view, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = Table[i].text;
+    return out;
+}
+
+#define SUNWARDEN_ITEM_TEXTS(table) textsOf<table, std::size(table)>()
+constexpr auto kWbgtTexts = SUNWARDEN_ITEM_TEXTS(kWbgt);
+constexpr auto kDryBulbTexts = SUNWARDEN_ITEM_TEXTS(kDryBulb);
+constexpr auto kDurationTexts = SUNWARDEN_ITEM_TEXTS(kDuration);
+constexpr auto kIntensityTexts = SUNWARDEN_ITEM_TEXTS(kIntensity);
+constexpr auto kAcclimatizationTexts = SUNWARDEN_ITEM_TEXTS(kAcclimatization);
+constexpr auto kAbilityTexts = SUNWARDEN_ITEM_TEXTS(kAbility);
+constexpr auto kAgeTexts = SUNWARDEN_ITEM_TEXTS(kAge);
+constexpr auto kDrinksTexts = SUNWARDEN_ITEM_TEXTS(kDrinks);
+constexpr auto kTimeTexts = SUNWARDEN_ITEM_TEXTS(kTime);
+constexpr auto kSurfaceTexts = SUNWARDEN_ITEM_TEXTS(kSurface);
+constexpr auto kVenueTexts = SUNWARDEN_ITEM_TEXTS(kVenue);
+constexpr auto kMedicalTexts = SUNWARDEN_ITEM_TEXTS(kMedical);
+constexpr auto kOtherTexts = SUNWARDEN_ITEM_TEXTS(kOther);
+#undef SUNWARDEN_ITEM_TEXTS
+
+struct MissingCheck {
+    RiskFactor factor;
+    std::string_view message;
+};
+
+constexpr MissingCheck kMissingChecks[] = {
+    {RiskFactor::Duration, "Please add Overall Length of Event data."},
+    {RiskFactor::Intensity, "Please add Individual Intensity data."},
+    {RiskFactor::Acclimatization, "Please add Acclimatization data."},
+    {RiskFactor::Ability, "Please add Ability of Individuals data."},
+    {RiskFactor::Age, "Please add Age data."},
+    {RiskFactor::Drinks, "Please add Time Between Drinks data."},
+    {RiskFactor::Time, "Please add Time of the Event data."},
+    {RiskFactor::Surface, "Please add Surface data."},
+    {RiskFactor::Venue, "Please add Venue data."},
+    {RiskFactor::Medical, "Please add Medical Conditions data."},
+};
+
+}  // namespace
+
+std::string_view riskFactorKey(RiskFactor f)
+{
+    switch (f) {
+    case RiskFactor::WBGT: return "WBGT";
+    case RiskFactor::Dry_Bulb: return "Dry_Bulb";
+    case RiskFactor::Duration: return "Duration";
+    case RiskFactor::Intensity: return "Intensity";
+    case RiskFactor::Acclimatization: return "Acclimatization";
+    case RiskFactor::Ability: return "Ability";
+    case RiskFactor::Age: return "Age";
+    case RiskFactor::Drinks: return "Drinks";
+    case RiskFactor::Time: return "Time";
+    case RiskFactor::Surface: return "Surface";
+    case RiskFactor::Venue: return "Venue";
+    case RiskFactor::Medical: return "Medical";
+    case RiskFactor::Other: return "Other";
+    }
+    return {};
+}
+
+std::span<const std::string_view> riskItems(RiskFactor f)
+{
+    switch (f) {
+    case RiskFactor::WBGT: return kWbgtTexts;
+    case RiskFactor::Dry_Bulb: return kDryBulbTexts;
+    case RiskFactor::Duration: return kDurationTexts;
+    case RiskFactor::Intensity: return kIntensityTexts;
+    case RiskFactor::Acclimatization: return kAcclimatizationTexts;
+    case RiskFactor::Ability: return kAbilityTexts;
+    case RiskFactor::Age: return kAgeTexts;
+    case RiskFactor::Drinks: return kDrinksTexts;
+    case RiskFactor::Time: return kTimeTexts;
+    case RiskFactor::Surface: return kSurfaceTexts;
+    case RiskFactor::Venue: return kVenueTexts;
+    case RiskFactor::Medical: return kMedicalTexts;
+    case RiskFactor::Other: return kOtherTexts;
+    }
+    return {};
+}
+
+std::optional<std::string_view> riskPointsFor(RiskFactor f, std::string_view item)
+{
+    if (f == RiskFactor::Other)
+        return std::nullopt;
+    for (const auto &i : tableOf(f))
+        if (i.text == item)
+            return i.points;
+    return std::nullopt;
+}
+
+RiskOutcome evaluateRiskScore(const RiskPointTexts &p)
+{
+    RiskOutcome out;
+    auto text = [&](RiskFactor f) -> const std::string & { return p[static_cast<size_t>(f)]; };
+    if (text(RiskFactor::WBGT).empty() && text(RiskFactor::Dry_Bulb).empty()) {
+        out.message = "Please add Temperature data.";
+        return out;
+    }
+    for (const auto &check : kMissingChecks) {
+        if (text(check.factor).empty()) {
+            out.message = check.message;
+            return out;
+        }
+    }
+    if (text(RiskFactor::Medical) == "X") {
+        out.kind = RiskOutcome::Kind::MedicalReferral;
+        out.document = docs::MedicalConditions;
+        return out;
+    }
+    double sum = 0;
+    for (const auto &t : p)
+        sum += lenientParse(t);
+    out.kind = RiskOutcome::Kind::Scored;
+    out.total = static_cast<int>(std::lround(sum));
+    out.totalText = paddedText(sum);
+    if (sum > 74)
+        out.document = docs::RiskScore75;
+    else if (sum > 65)
+        out.document = docs::RiskScore66To74;
+    else if (sum > 55)
+        out.document = docs::RiskScore56To65;
+    else
+        out.document = docs::RiskScore55AndBelow;
+    return out;
+}
+
+}  // namespace sunwarden
