@@ -1,0 +1,189 @@
+#include "documents/richtextpane.h"
+
+#include "documents/rtfreader.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace sunwarden {
+
+namespace {
+constexpr double twipsPerPixel = 15.0;
+
+RichTextPane::LinkOpener &linkOpener()
+{
+    static RichTextPane::LinkOpener opener;
+    return opener;
+}
+}  // namespace
+
+RichTextPane::RichTextPane(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setReadOnly(true);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                            | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QTextBrowser::anchorClicked, this, &RichTextPane::openLink);
+    connect(this, &RichTextPane::textReplaced, this, &RichTextPane::applyChangeRule);
+}
+
+bool RichTextPane::loadFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        if (error)
+            *error = QStringLiteral("The file does not exist.");
+        clearText();
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The file could not be read.");
+        clearText();
+        return false;
+    }
+    if (file.size() > maxRtfSize) {
+        if (error)
+            *error = QStringLiteral("The file is larger than the %1 MiB a document may have.")
+                         .arg(maxRtfSize / (1024 * 1024));
+        clearText();
+        return false;
+    }
+    const QByteArray bytes = file.read(maxRtfSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("The file could not be read.");
+        clearText();
+        return false;
+    }
+    return loadRtf(bytes, error);
+}
+
+bool RichTextPane::loadRtf(const QByteArray &rtf, QString *error)
+{
+    const bool ok = readRtf(rtf, document(), error);
+    setTextCursor(QTextCursor(document()));
+    emit textReplaced();
+    return ok;
+}
+
+void RichTextPane::clearText()
+{
+    document()->clear();
+    setTextCursor(QTextCursor(document()));
+    emit textReplaced();
+}
+
+QString RichTextPane::plainText() const
+{
+    return document()->toPlainText();
+}
+
+void RichTextPane::setSelection(int start, int length)
+{
+    const int size = int(plainText().size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int RichTextPane::selectionStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int RichTextPane::selectionLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichTextPane::setSelectionIndents(int leftTwips, int rightTwips)
+{
+    const QTextCursor sel = textCursor();
+    const int first = sel.selectionStart();
+    const int last = sel.hasSelection() ? sel.selectionEnd() - 1 : first;
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock b = document()->findBlock(first); b.isValid() && b.position() <= last; b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setLeftMargin(leftTwips / twipsPerPixel);
+        f.setRightMargin(rightTwips / twipsPerPixel);
+        edit.setPosition(b.position());
+        edit.setBlockFormat(f);
+    }
+    edit.endEditBlock();
+}
+
+void RichTextPane::setChangeRule(ChangeRule rule)
+{
+    rule_ = rule;
+}
+
+void RichTextPane::applyChangeRule()
+{
+    const int length = int(plainText().size());
+    switch (rule_) {
+    case ChangeRule::None:
+        break;
+    case ChangeRule::A:
+        setSelection(1, length);
+        setSelectionIndents(100, 100);
+        break;
+    case ChangeRule::B:
+        setSelection(0, length);
+        setSelectionIndents(100, 100);
+        setFocus();
+        setSelection(0, 0);
+        break;
+    }
+}
+
+bool RichTextPane::isOpenableLink(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    if (scheme == u"mailto")
+        return !url.path().isEmpty();
+    return false;
+}
+
+void RichTextPane::setLinkOpenerForTesting(LinkOpener opener)
+{
+    linkOpener() = std::move(opener);
+}
+
+void RichTextPane::openLink(const QUrl &url)
+{
+    if (!isOpenableLink(url))
+        return;
+    if (linkOpener())
+        linkOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+QVariant RichTextPane::loadResource(int type, const QUrl &name)
+{
+    Q_UNUSED(type);
+    Q_UNUSED(name);
+    return {};
+}
+
+}  // namespace sunwarden

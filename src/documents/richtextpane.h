@@ -1,0 +1,75 @@
+#pragma once
+// The read-only rich-text view used for every shipped document.
+
+#include <QTextBrowser>
+#include <functional>
+
+class QUrl;
+
+namespace sunwarden {
+
+class RichTextPane : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    // What the pane does each time its text is replaced.
+    //  None: nothing.
+    //  A (guidance panes): selects from the second character to the end, indents
+    //    every paragraph touched by 100 twips each side and keeps that selection;
+    //    the focus stays where it is.
+    //  B (conditions of use): selects everything, indents it 100 twips each side,
+    //    takes the focus and leaves the caret at the start with nothing selected.
+    enum class ChangeRule { None, A, B };
+
+    explicit RichTextPane(QWidget *parent = nullptr);
+
+    // Replaces the text with the RTF document at path, or, when it cannot be
+    // read or is not RTF, empties the pane and returns false with *error set.
+    // Either way textReplaced() is emitted once.
+    bool loadFile(const QString &path, QString *error = nullptr);
+    // The same from RTF held in memory.
+    bool loadRtf(const QByteArray &rtf, QString *error = nullptr);
+    // Empties the pane; textReplaced() is emitted once.
+    void clearText();
+
+    QString plainText() const;
+
+    // Selects length characters from start, counted from 0 on plainText();
+    // both are clamped to the text.
+    void setSelection(int start, int length);
+    int selectionStart() const;
+    int selectionLength() const;
+
+    // Sets the left and right margins (twips, 15 to the pixel) of every paragraph
+    // the selection touches (the caret's paragraph when nothing is selected).
+    void setSelectionIndents(int leftTwips, int rightTwips);
+
+    void setChangeRule(ChangeRule rule);
+    ChangeRule changeRule() const { return rule_; }
+
+    // Whether a clicked link may be handed to the desktop: http, https and
+    // mailto addresses only.
+    static bool isOpenableLink(const QUrl &url);
+
+    // Tests replace the desktop's link opener; an empty function restores it.
+    using LinkOpener = std::function<void(const QUrl &)>;
+    static void setLinkOpenerForTesting(LinkOpener opener);
+
+signals:
+    // The pane's change event: emitted once after every replacement of the
+    // text (a load, or emptying it), never for selection or indent changes.
+    void textReplaced();
+
+protected:
+    // Nothing is ever loaded from outside the document: pictures come with it.
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    void applyChangeRule();
+    void openLink(const QUrl &url);
+
+    ChangeRule rule_ = ChangeRule::None;
+};
+
+}  // namespace sunwarden
