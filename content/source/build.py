@@ -60,7 +60,7 @@ def rtf_escape_plain(s):
 
 def convert(name, md):
     body = subprocess.run(
-        ["pandoc", "-f", "markdown-citations-auto_identifiers", "-t", "rtf"],
+        ["pandoc", "--columns=30", "-f", "markdown-citations-auto_identifiers", "-t", "rtf"],
         input=md.encode("utf-8"), stdout=subprocess.PIPE, check=True).stdout.decode("ascii")
     narrow = name.startswith(NARROW_PREFIXES)
     if narrow:
