@@ -1,0 +1,9 @@
+#include "screens/choosesport.h"
+
+namespace sunwarden {
+
+ChooseSportScreen::ChooseSportScreen(QWidget *parent) : ScreenBase(Screen::ChooseSport, parent)
+{
+}
+
+}  // namespace sunwarden

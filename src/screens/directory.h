@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/screen.h"
+
+namespace sunwarden {
+
+class DirectoryScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit DirectoryScreen(QWidget *parent = nullptr);
+};
+
+}  // namespace sunwarden

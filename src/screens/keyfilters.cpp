@@ -1,0 +1,91 @@
+#include "screens/keyfilters.h"
+
+#include "models/numeric.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace sunwarden {
+
+namespace {
+
+// The character a key press types, or 0 for keys that type nothing.
+char32_t typedCharacter(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+        return 0;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty())
+        return 0;
+    return text.toUcs4().value(0);
+}
+
+bool isKeyPress(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress;
+}
+
+void installOn(QWidget *field, QObject *filter)
+{
+    field->installEventFilter(filter);
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}
+
+}  // namespace
+
+void NumericKeyFilter::install(QWidget *field)
+{
+    installOn(field, new NumericKeyFilter(field));
+}
+
+bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isKeyPress(event)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const char32_t ch = typedCharacter(key);
+        if (ch != 0 && !numericKeyAccepts(ch))
+            return true;
+        // Ctrl+<key> combinations that Qt delivers without a control character.
+        if (ch == 0 && (key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NoTypingKeyFilter::install(QWidget *field)
+{
+    installOn(field, new NoTypingKeyFilter(field));
+}
+
+bool NoTypingKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isKeyPress(event)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const char32_t ch = typedCharacter(key);
+        if (ch != 0 && !noTypingKeyAccepts(ch))
+            return true;
+        if (key->key() == Qt::Key_Delete && qobject_cast<QLineEdit *>(watched))
+            return true;  // the text part never loses its text
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace sunwarden

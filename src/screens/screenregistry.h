@@ -1,0 +1,73 @@
+#pragma once
+
+#include "screens/screen.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <span>
+
+class QLineEdit;
+
+namespace sunwarden {
+
+// The navigation buttons that close a fixed list of screens.
+enum class CloseList {
+    SplashDecline,         // "Decline Conditions of Use/Exit"
+    AboutBack,             // "Back" of the about box
+    ChooseSportExit,       // "Exit"
+    AirportHome,           // "Home" of AirportData
+    SlingHome,             // "Home" of SlingPsychrometer
+    MannixHome,            // "Home" of Mannix
+    DirectoryBack,         // "Back to Sport Selector"
+    DewPointBack,          // "Back to Directory" of frmDPtoWBGT
+    HeatIndexWbgtBack,     // "Back to Directory" of frmAirportHICalc
+    HeatIndexBack,         // "Back to Directory" of frmHeatIndex
+};
+
+// The screens a close list closes, in order.
+std::span<const Screen> closeListScreens(CloseList list);
+
+// One window per screen: created when first shown or first written to,
+// destroyed when closed. The program ends when no screen is left.
+class ScreenRegistry : public QObject {
+    Q_OBJECT
+public:
+    static ScreenRegistry &instance();
+
+    // The open window of a screen, or null.
+    ScreenBase *window(Screen screen) const;
+    // The window, created without being shown when it is not open.
+    ScreenBase *ensure(Screen screen);
+    template <typename T>
+    T *ensureAs(Screen screen) { return qobject_cast<T *>(ensure(screen)); }
+    // Creates the window if needed, shows it and brings it to the front.
+    ScreenBase *show(Screen screen);
+    // Closes the window; false when its close guard refuses.
+    bool close(Screen screen);
+    // Closes each screen of the list in order; guarded screens stay.
+    void runCloseList(CloseList list);
+
+    // A named text field of a screen, creating the screen without showing it.
+    QLineEdit *field(Screen screen, const char *name);
+
+    // The screens that are open (shown or hidden).
+    int openCount() const;
+
+    // Called by a window that accepted a close.
+    void forget(ScreenBase *window);
+
+signals:
+    // The last window has closed: the program ends.
+    void allClosed();
+
+private:
+    ScreenRegistry() = default;
+    std::array<QPointer<ScreenBase>, kScreenCount> windows_{};
+};
+
+// Creates the window of a screen (defined with the screens themselves).
+ScreenBase *createScreen(Screen screen);
+
+}  // namespace sunwarden

@@ -1,0 +1,184 @@
+#include "screens/ui.h"
+
+#include "screens/keyfilters.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace sunwarden::ui {
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QString familyFor(Face face)
+{
+    switch (face) {
+    case Face::MsSansSerif:
+    case Face::Arial:
+        return QStringLiteral("Liberation Sans");
+    case Face::ComicSansMs:
+        return QStringLiteral("Comic Neue");
+    case Face::Verdana:
+        return QStringLiteral("DejaVu Sans");
+    }
+    return {};
+}
+
+QFont font(Face face, double points, bool bold)
+{
+    QFont f(familyFor(face));
+    f.setStyleHint(face == Face::ComicSansMs ? QFont::Cursive : QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont sans(double points, bool bold)
+{
+    return font(Face::MsSansSerif, points, bold);
+}
+
+QColor fromBgr(unsigned bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void sizeAndCentre(QWidget *window, int widthTwips, int heightTwips)
+{
+    window->resize(px(widthTwips), px(heightTwips));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(rect);
+    l->setFont(font);
+    return l;
+}
+
+QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind kind, const QFont &font, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(rect);
+    e->setFont(font);
+    e->setAlignment(Qt::AlignCenter);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    QColor background = Qt::white;
+    switch (kind) {
+    case FieldKind::Input:
+        background = kInputBlue;
+        NumericKeyFilter::install(e);
+        break;
+    case FieldKind::InputReadOnly:
+        background = kInputBlue;
+        e->setReadOnly(true);
+        break;
+    case FieldKind::Result:
+        background = kResultPink;
+        e->setReadOnly(true);
+        break;
+    case FieldKind::Plain:
+        e->setReadOnly(true);
+        break;
+    case FieldKind::Hidden:
+        e->setReadOnly(true);
+        e->hide();
+        break;
+    }
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, background);
+    pal.setColor(QPalette::Text, Qt::black);
+    e->setPalette(pal);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(rect);
+    b->setFont(font);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
+                const QStringList &items, const QString &prompt)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(rect);
+    c->setFont(font);
+    c->setMaxVisibleItems(15);
+    switch (kind) {
+    case ListKind::NoTyping:
+        c->addItems(items);
+        c->setPlaceholderText(prompt);
+        c->setCurrentIndex(-1);
+        NoTypingKeyFilter::install(c);
+        break;
+    case ListKind::FreeText:
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setDuplicatesEnabled(true);  // Enter on a typed item text picks nothing
+        c->addItems(items);
+        c->setCompleter(nullptr);
+        c->setCurrentIndex(-1);
+        c->setEditText(prompt);
+        break;
+    case ListKind::PickOnly:
+        c->addItems(items);
+        break;
+    }
+    return c;
+}
+
+QStringList toStrings(std::span<const std::string_view> items)
+{
+    QStringList out;
+    for (auto s : items)
+        out << toQString(s);
+    return out;
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
+
+void tabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void clearFields(std::initializer_list<QLineEdit *> fields)
+{
+    for (QLineEdit *f : fields)
+        f->clear();
+}
+
+}  // namespace sunwarden::ui

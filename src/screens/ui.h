@@ -1,0 +1,80 @@
+#pragma once
+// Building blocks shared by every window: twips geometry, the mapped fonts,
+// the colours, and the standard controls placed the way the screens lay them out.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace sunwarden::ui {
+
+// 15 twips are one device-independent pixel.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+QRect twips(int left, int top, int width, int height);
+
+// The Windows fonts the layouts name, mapped to installed families with the
+// same metrics where one exists.
+enum class Face { MsSansSerif, Arial, ComicSansMs, Verdana };
+QString familyFor(Face face);
+QFont font(Face face, double points, bool bold);
+// The common control font: MS Sans Serif at the given size.
+QFont sans(double points, bool bold = true);
+
+// Colours, as the layouts give them (&H00BBGGRR&).
+QColor fromBgr(unsigned bgr);
+inline const QColor kInputBlue = fromBgr(0x00FFC0C0);
+inline const QColor kResultPink = fromBgr(0x00C0C0FF);
+inline const QColor kDarkRed = fromBgr(0x000000C0);
+inline const QColor kDarkPurple = fromBgr(0x00400040);
+inline const QColor kMaroon = fromBgr(0x00000080);
+
+// Sets the size of the window's client area (twips) and centres it on the screen.
+void sizeAndCentre(QWidget *window, int widthTwips, int heightTwips);
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font);
+
+enum class FieldKind {
+    Input,          // light blue, typed, numeric key filter
+    InputReadOnly,  // light blue, written by a list pick
+    Result,         // pink, read-only
+    Plain,          // white, read-only (sport name)
+    Hidden,         // never shown, written by the program
+};
+QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind kind, const QFont &font,
+                 int maxLength = 0);
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font);
+
+enum class ListKind {
+    NoTyping,  // shows a prompt until an item is picked; typing is swallowed
+    FreeText,  // an editable text part whose typing changes only what it shows
+    PickOnly,  // items only, no prompt
+};
+QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
+                const QStringList &items, const QString &prompt = {});
+
+QStringList toStrings(std::span<const std::string_view> items);
+QString toQString(std::string_view text);
+std::string toStd(const QString &text);
+
+// Tab order of the given widgets, first to last.
+void tabOrder(std::initializer_list<QWidget *> widgets);
+
+// Empties each field in order.
+void clearFields(std::initializer_list<QLineEdit *> fields);
+
+}  // namespace sunwarden::ui
