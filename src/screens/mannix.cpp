@@ -1,9 +1,117 @@
 #include "screens/mannix.h"
 
+#include "documents/richtextpane.h"
+#include "models/calculations.h"
+#include "models/corrections.h"
+#include "screens/ui.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 namespace sunwarden {
 
-MannixScreen::MannixScreen(QWidget *parent) : ScreenBase(Screen::Mannix, parent)
+namespace {
+
+const WeatherProfile kMannixProfile{
+    "Mannix Digital Psychrometer", 9405, 5955, WindowFrame::FixedCloseOnly, TestFieldRule::ShowEmpty,
+    HomeSteps{/*emptySportName=*/true, /*showSelectorFirst=*/true, CloseList::MannixHome},
+};
+
+}  // namespace
+
+MannixScreen::MannixScreen(QWidget *parent) : WeatherScreen(Screen::Mannix, kMannixProfile, parent)
 {
+    using namespace ui;
+    using K = FieldKind;
+    setFont(sans(12, false));
+    const QFont big = sans(13.5, true);
+    const QString adjusted = QStringLiteral("Adjusted = Transformed to equivalent aspirated psychrometer value.");
+
+    makeSportName(twips(255, 360, 3830, 495));
+    makeGuidancePane(twips(240, 840, 3855, 4695));
+    // Always empty; hidden until a Calculate, and kept behind the pane.
+    auto *testField = new QPlainTextEdit(this);
+    testField->setObjectName(QStringLiteral("txtTestSelectGuideline"));
+    testField->setGeometry(twips(2040, 2040, 1095, 420));
+    testField->setFont(sans(12, true));
+    testField->stackUnder(guidelines_);
+    testField->hide();
+    testSelectGuideline_ = testField;
+    makeHazardFields("txtWbHazard", twips(720, 0, 375, 285), twips(1800, 0, 375, 285), twips(2880, 0, 375, 285),
+                     sans(8.25, false));
+
+    label(this, "DbTemp", QStringLiteral("Dry Bulb Temp in °F *"), twips(4560, 435, 3255, 360), big)
+        ->setToolTip(QStringLiteral("This is the air temperature usually reported by the weatherman."));
+    tempDB_ = field(this, "txtTempDB", twips(8160, 360, 975, 525), K::Input, big, maxlen::DigitalDryBulb);
+    label(this, "lblTempWB", QStringLiteral("Wet Bulb Temp in °F *"), twips(4560, 1020, 3255, 375), big)
+        ->setToolTip(QStringLiteral("See Directory > References > Temperatures for definition."));
+    tempWB_ = field(this, "txtTempWB", twips(8160, 960, 975, 495), K::Input, big, maxlen::DigitalWetBulb);
+    label(this, "lblRH", QStringLiteral("Relative Humidity in % *"), twips(4560, 1620, 3375, 375), big);
+    rh_ = field(this, "txtRH", twips(8160, 1560, 975, 495), K::Input, big, maxlen::DigitalRh);
+
+    // The seven sky items, then the prompt as an eighth item that sets nothing.
+    cloudCover_ = list(this, "cboCloud_Cover", twips(4560, 2220, 2655, 420), sans(12, true), ListKind::PickOnly,
+                       skyItemList() << toQString(kCloudCoverPrompt));
+    cloudCover_->setCurrentIndex(cloudCover_->count() - 1);
+    cloudCover_->setToolTip(QStringLiteral("See \"References\" for naming guidelines."));
+    label(this, "txtAsterix", QStringLiteral("*"), twips(7320, 2160, 255, 255), big);
+    sky_ = field(this, "txtSky", twips(8160, 2160, 975, 555), K::InputReadOnly, big, maxlen::DigitalSky);
+
+    label(this, "lblAdjRh", QStringLiteral("Adj. Relative Humidity"), twips(4560, 3090, 3135, 375), big)
+        ->setToolTip(adjusted);
+    adjRh_ = field(this, "txtAdjRH", twips(8160, 3000, 975, 555), K::Result, big, maxlen::DigitalAdjRh);
+    label(this, "lblAdjDBplusRH", QStringLiteral("Adj. Dry Bulb+Rel. Hum."), twips(4560, 3750, 3495, 375), big)
+        ->setToolTip(adjusted);
+    adjDbPlusRh_ = field(this, "txtAdjDBplusRH", twips(8160, 3660, 975, 555), K::Result, big, maxlen::DigitalAdjDbRh);
+    label(this, "lblWBGT", QStringLiteral("WBGT (± 2°) in °F"), twips(4560, 4380, 2655, 375), big)
+        ->setToolTip(QStringLiteral("Wet Bulb Globe Temperature. See \"Guidelines\" for discussion."));
+    wbgt_ = field(this, "txtWBGT", twips(8160, 4320, 975, 495), K::Result, big, maxlen::DigitalWbgt);
+
+    makeButtons("Reset", twips(4560, 5040, 1815, 495), twips(6600, 5040, 975, 495), twips(7800, 5040, 1335, 495),
+                big);
+    label(this, "lblRequiredField", QStringLiteral("* Required Field"), twips(360, 5640, 2175, 255), sans(9.75, true));
+
+    connectSkyList(cloudCover_, sky_);
+
+    tabOrder({tempDB_, tempWB_, rh_, cloudCover_, calculate_, reset_, home_, sky_, adjRh_, adjDbPlusRh_, wbgt_,
+              sportName_});
+    tempDB_->setFocus();
+}
+
+void MannixScreen::selectCloudCoverPrompt()
+{
+    const int prompt = cloudCover_->count() - 1;
+    cloudCover_->setCurrentIndex(prompt);
+    writeSkyIndex(cloudCover_, prompt, sky_);
+}
+
+void MannixScreen::calculate()
+{
+    // The pane's indents are set again before anything is checked.
+    indentGuidance();
+    const std::string db = ui::toStd(tempDB_->text()), wb = ui::toStd(tempWB_->text());
+    const std::string rh = ui::toStd(rh_->text()), sky = ui::toStd(sky_->text());
+    const std::string sport = ui::toStd(sportName_->text());
+    const DigitalCalc calc = calculateDigital({db, wb, rh, sky, sport});
+    if (!ranToTheEnd(calc.status, calc.message))
+        return;
+    write(adjRh_, calc.adjRh);
+    write(adjDbPlusRh_, calc.adjDbPlusRh);
+    write(wbgt_, calc.wbgt);
+    applyHazard(calc.hazard);
+    endOnCalculate();
+}
+
+void MannixScreen::reset()
+{
+    ui::clearFields({tempDB_, tempWB_, rh_, sky_, adjRh_, adjDbPlusRh_, wbgt_, wbgtRisk_, wbHazard_});
+    guidelines_->clearText();
+    testSelectGuideline_->hide();
+    maxHazard_->clear();
+    static_cast<QPlainTextEdit *>(testSelectGuideline_)->clear();
 }
 
 }  // namespace sunwarden

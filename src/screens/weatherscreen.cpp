@@ -1,0 +1,208 @@
+#include "screens/weatherscreen.h"
+
+#include "documents/documentloader.h"
+#include "documents/richtextpane.h"
+#include "models/corrections.h"
+#include "models/numeric.h"
+#include "screens/messagebox.h"
+#include "screens/ui.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace sunwarden {
+
+namespace {
+
+// The selector's sport and weather-source options.
+constexpr const char *kSelectorOptions[] = {
+    "OptFootball", "OptSoccer", "OptTennis", "OptDistanceRunning", "OptBaseball",
+    "OptAirportData", "OptSlingPsychrometer", "OptMannixDigital",
+};
+
+Qt::WindowFlags flagsFor(WindowFrame frame)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (frame != WindowFrame::FixedCloseOnly)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+void emptyField(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->clear();
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+        text->clear();
+}
+
+void makeReadOnly(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setReadOnly(true);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+        text->setReadOnly(true);
+}
+
+}  // namespace
+
+void clearSelectorOptions()
+{
+    ScreenBase *selector = ScreenRegistry::instance().ensure(Screen::ChooseSport);
+    if (!selector)
+        return;
+    for (const char *name : kSelectorOptions) {
+        for (auto *option : selector->findChildren<QRadioButton *>(QString::fromLatin1(name))) {
+            // The options sit in exclusive groups, which refuse to uncheck their last one.
+            const bool exclusive = option->autoExclusive();
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(exclusive);
+        }
+    }
+}
+
+QStringList skyItemList()
+{
+    QStringList items;
+    for (const SkyItem &item : kSkyItems)
+        items << ui::toQString(item.text);
+    return items;
+}
+
+QStringList timeItemList()
+{
+    QStringList items;
+    for (const TimeItem &item : kTimeItems)
+        items << ui::toQString(item.text);
+    return items;
+}
+
+WeatherScreen::WeatherScreen(Screen screen, const WeatherProfile &profile, QWidget *parent)
+    : ScreenBase(screen, parent), profile_(profile)
+{
+    setWindowTitle(QString::fromUtf8(profile.caption));
+    setWindowFlags(flagsFor(profile.frame));
+    ui::sizeAndCentre(this, profile.widthTwips, profile.heightTwips);
+    if (profile.frame != WindowFrame::ResizableWithMinimise)
+        setFixedSize(size());
+}
+
+QLineEdit *WeatherScreen::makeSportName(const QRect &rect)
+{
+    sportName_ = ui::field(this, "txtSportName", rect, ui::FieldKind::Plain, ui::sans(13.5));
+    return sportName_;
+}
+
+RichTextPane *WeatherScreen::makeGuidancePane(const QRect &rect)
+{
+    guidelines_ = new RichTextPane(this);
+    guidelines_->setObjectName(QStringLiteral("txtGuidelines"));
+    guidelines_->setGeometry(rect);
+    guidelines_->setChangeRule(RichTextPane::ChangeRule::A);
+    return guidelines_;
+}
+
+void WeatherScreen::makeHazardFields(const char *wetBulbName, const QRect &risk, const QRect &wetBulb,
+                                     const QRect &max, const QFont &font)
+{
+    wbgtRisk_ = ui::field(this, "txtWBGTRisk", risk, ui::FieldKind::Hidden, font);
+    wbHazard_ = ui::field(this, wetBulbName, wetBulb, ui::FieldKind::Hidden, font);
+    maxHazard_ = ui::field(this, "txtMaxHazard", max, ui::FieldKind::Hidden, font);
+}
+
+void WeatherScreen::makeButtons(const char *resetName, const QRect &calc, const QRect &reset, const QRect &home,
+                                const QFont &font)
+{
+    calculate_ = ui::button(this, "cmdCalculate", QStringLiteral("Calculate"), calc, font);
+    reset_ = ui::button(this, resetName, QStringLiteral("Reset"), reset, font);
+    home_ = ui::button(this, "cmdHome", QStringLiteral("Home"), home, font);
+    connect(calculate_, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(reset_, &QPushButton::clicked, this, [this] { this->reset(); });
+    connect(home_, &QPushButton::clicked, this, [this] { goHome(); });
+}
+
+void WeatherScreen::writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField)
+{
+    if (index < 0)
+        return;
+    if (const auto sky = skyIndexFor(ui::toStd(list->itemText(index))))
+        write(skyField, plainText(*sky));
+}
+
+void WeatherScreen::connectSkyList(QComboBox *list, QLineEdit *skyField)
+{
+    connect(list, &QComboBox::activated, this, [list, skyField](int index) { writeSkyIndex(list, index, skyField); });
+}
+
+void WeatherScreen::connectTimeList(QComboBox *list, QLineEdit *timeField)
+{
+    connect(list, &QComboBox::activated, this, [list, timeField](int index) {
+        if (index < 0)
+            return;
+        if (const auto factor = timeFactorFor(ui::toStd(list->itemText(index))))
+            write(timeField, plainText(*factor));
+    });
+}
+
+bool WeatherScreen::ranToTheEnd(CalcStatus status, std::string_view message)
+{
+    if (status == CalcStatus::Done)
+        return true;
+    showMessage(this, ui::toQString(message));
+    return false;
+}
+
+void WeatherScreen::write(QLineEdit *field, const std::string &text)
+{
+    field->setText(QString::fromStdString(text));
+}
+
+void WeatherScreen::applyHazard(const HazardOutcome &hazard)
+{
+    write(wbgtRisk_, hazard.wbgtRisk);
+    write(wbHazard_, hazard.wbHazard);
+    write(maxHazard_, hazard.maxHazard);
+    if (testSelectGuideline_ && profile_.testField != TestFieldRule::Untouched) {
+        emptyField(testSelectGuideline_);
+        testSelectGuideline_->show();
+    }
+    for (std::string_view document : hazard.documents)
+        loadDocument(guidelines_, document);
+    if (testSelectGuideline_ && profile_.testField == TestFieldRule::ShowEmptyThenReadOnly)
+        makeReadOnly(testSelectGuideline_);
+}
+
+void WeatherScreen::endOnCalculate()
+{
+    calculate_->setFocus(Qt::OtherFocusReason);
+    guidelines_->setFocus(Qt::OtherFocusReason);
+    calculate_->setFocus(Qt::OtherFocusReason);
+}
+
+void WeatherScreen::indentGuidance()
+{
+    guidelines_->setSelection(1, int(guidelines_->plainText().size()));
+    guidelines_->setSelectionIndents(100, 100);
+}
+
+void WeatherScreen::goHome()
+{
+    const HomeSteps steps = profile_.home;
+    auto &registry = ScreenRegistry::instance();
+    if (steps.emptySportName)
+        sportName_->clear();
+    if (steps.showSelectorFirst)
+        registry.show(Screen::ChooseSport);
+    clearSelectorOptions();
+    // The list closes this screen too: nothing of it may be touched afterwards.
+    registry.runCloseList(steps.closeList);
+    if (!steps.showSelectorFirst)
+        registry.show(Screen::ChooseSport);
+}
+
+}  // namespace sunwarden

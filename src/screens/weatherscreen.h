@@ -1,0 +1,123 @@
+#pragma once
+// What the three weather-source calculators (airport data, sling psychrometer,
+// digital psychrometer) have in common: the window frame, the sport name, the
+// guidance pane, the hidden hazard fields, the cloud-cover and time picks, the
+// guidance step after a calculation, the end of Calculate and "Home".
+// What differs between them is the WeatherProfile each screen passes in.
+
+#include "models/calculations.h"
+#include "models/hazard.h"
+#include "screens/screen.h"
+#include "screens/screenregistry.h"
+
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace sunwarden {
+
+class RichTextPane;
+
+// How a screen's window is framed.
+enum class WindowFrame {
+    FixedWithMinimise,      // fixed size; minimise and close buttons
+    ResizableWithMinimise,  // sizable border, controls stay in place; minimise and close
+    FixedCloseOnly,         // fixed size; close box only
+};
+
+// What the guidance step does with the unlabelled field inside the pane.
+enum class TestFieldRule {
+    Untouched,                // left alone
+    ShowEmpty,                // emptied and made visible
+    ShowEmptyThenReadOnly,    // emptied, made visible, read-only from then on
+};
+
+// "Home": what happens around the screen's close list.
+struct HomeSteps {
+    bool emptySportName;      // empty this screen's sport name first
+    bool showSelectorFirst;   // show the selector before clearing it (else after the close list)
+    CloseList closeList;
+};
+
+struct WeatherProfile {
+    const char *caption;
+    int widthTwips;
+    int heightTwips;
+    WindowFrame frame;
+    TestFieldRule testField;
+    HomeSteps home;
+};
+
+class WeatherScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    // The guidance pane, the sport-name field and the hidden levels.
+    RichTextPane *guidancePane() const { return guidelines_; }
+
+protected:
+    WeatherScreen(Screen screen, const WeatherProfile &profile, QWidget *parent);
+
+    // Controls every weather-source screen has; each screen places them.
+    QLineEdit *makeSportName(const QRect &rect);
+    RichTextPane *makeGuidancePane(const QRect &rect);
+    // The three hidden level fields (the wet-bulb one is named per screen).
+    void makeHazardFields(const char *wetBulbName, const QRect &risk, const QRect &wetBulb, const QRect &max,
+                          const QFont &font);
+    // The Calculate, Reset and Home buttons, wired to calculate(), reset() and goHome().
+    void makeButtons(const char *resetName, const QRect &calc, const QRect &reset, const QRect &home,
+                     const QFont &font);
+    // Wires a cloud-cover or time list: every pick (also of the item already
+    // shown) writes the item's value as plain text into field; an item that is
+    // not in the table leaves the field as it was.
+    void connectSkyList(QComboBox *list, QLineEdit *skyField);
+    void connectTimeList(QComboBox *list, QLineEdit *timeField);
+    static void writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField);
+
+    // The screen's Calculate and Reset.
+    virtual void calculate() = 0;
+    virtual void reset() = 0;
+
+    // Shows the message of a calculation that did not run; true when it did run.
+    bool ranToTheEnd(CalcStatus status, std::string_view message);
+    // Writes a text into a field; the field's maximum length cuts it.
+    static void write(QLineEdit *field, const std::string &text);
+    // The guidance step after the results are written: the three levels, the
+    // unlabelled field by the profile's rule, then each chosen document in
+    // order (the last stays; none keeps what the pane shows). A missing
+    // document is reported and the rest goes on.
+    void applyHazard(const HazardOutcome &hazard);
+    // The focus goes to Calculate, the pane, and back to Calculate.
+    void endOnCalculate();
+    // Change rule A applied to the pane's present text, as its change event does.
+    void indentGuidance();
+    // "Home" by the profile's steps.
+    void goHome();
+
+    QLineEdit *sportName_ = nullptr;
+    RichTextPane *guidelines_ = nullptr;
+    QLineEdit *wbgtRisk_ = nullptr;
+    QLineEdit *wbHazard_ = nullptr;
+    QLineEdit *maxHazard_ = nullptr;
+    QWidget *testSelectGuideline_ = nullptr;  // set by each screen
+    QPushButton *calculate_ = nullptr;
+    QPushButton *reset_ = nullptr;
+    QPushButton *home_ = nullptr;
+
+private:
+    WeatherProfile profile_;
+};
+
+// Leaves no sport and no weather source selected on the selector.
+void clearSelectorOptions();
+
+// The cloud-cover and time-of-day items, in table order.
+QStringList skyItemList();
+QStringList timeItemList();
+
+}  // namespace sunwarden
