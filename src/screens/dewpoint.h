@@ -1,13 +1,24 @@
 #pragma once
 
-#include "screens/screen.h"
+#include "screens/auxcalculator.h"
+
+class QComboBox;
+class QLineEdit;
 
 namespace sunwarden {
 
-class DewPointScreen : public ScreenBase {
+// frmDPtoWBGT: wet bulb and playing-field WBGT from an airport's dry bulb and
+// dew point, corrected for the time of day and the sky.
+class DewPointScreen : public AuxCalculatorScreen {
     Q_OBJECT
 public:
     explicit DewPointScreen(QWidget *parent = nullptr);
+
+private:
+    void calculate();
+    void reset();
+
+    QLineEdit *tempDB_, *dewPoint_, *time_, *sky_, *wetBulb_, *wbgt_;
 };
 
 }  // namespace sunwarden

@@ -1,13 +1,23 @@
 #pragma once
 
-#include "screens/screen.h"
+#include "screens/auxcalculator.h"
+
+class QLineEdit;
 
 namespace sunwarden {
 
-class HeatIndexWbgtScreen : public ScreenBase {
+// frmAirportHICalc: playing-field WBGT from the heat index an airport reports
+// and the sky at the field.
+class HeatIndexWbgtScreen : public AuxCalculatorScreen {
     Q_OBJECT
 public:
     explicit HeatIndexWbgtScreen(QWidget *parent = nullptr);
+
+private:
+    void calculate();
+    void reset();
+
+    QLineEdit *heatIndex_, *sky_, *wbgt_;
 };
 
 }  // namespace sunwarden

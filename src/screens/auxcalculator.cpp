@@ -1,0 +1,158 @@
+#include "screens/auxcalculator.h"
+
+#include "documents/appfolder.h"
+#include "documents/readmeviewer.h"
+#include "models/corrections.h"
+#include "models/numeric.h"
+#include "screens/messagebox.h"
+#include "screens/ui.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <vector>
+
+namespace sunwarden {
+
+QFrame *framingRectangle(QWidget *parent, const char *name, const QRect &rect)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(1);
+    f->setGeometry(rect);
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    f->lower();
+    return f;
+}
+
+QLabel *emblemPicture(QWidget *parent, const char *name, const QRect &rect)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(rect);
+    l->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(applicationFolder() + QStringLiteral("/emblem.svg"));
+    if (!picture.isNull())
+        l->setPixmap(picture.scaled(rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return l;
+}
+
+QLabel *labelAt(QWidget *parent, const char *name, const QString &text, int leftTwips, int topTwips,
+                const QFont &font, const QString &toolTip)
+{
+    QLabel *l = ui::label(parent, name, text, QRect(ui::px(leftTwips), ui::px(topTwips), 0, 0), font);
+    l->setToolTip(toolTip);
+    l->adjustSize();
+    return l;
+}
+
+WrappingButton::WrappingButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+}
+
+void WrappingButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
+    style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), caption,
+                          QPalette::ButtonText);
+}
+
+AuxCalculatorScreen::AuxCalculatorScreen(Screen screen, const QString &caption, Readme readme, CloseList backList,
+                                         QWidget *parent)
+    : ScreenBase(screen, parent), readme_(readme), backList_(backList)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(ui::sans(12));
+    ui::sizeAndCentre(this, 9375, 5925);
+}
+
+QComboBox *AuxCalculatorScreen::cloudCoverList(const QRect &rect, QLineEdit *skyField)
+{
+    QStringList items;
+    for (const auto &item : kSkyItems)
+        items << ui::toQString(item.text);
+    QComboBox *list = ui::list(this, "cboCloud_Cover", rect, ui::sans(12), ui::ListKind::FreeText, items,
+                               ui::toQString(kCloudCoverPrompt));
+    list->setToolTip(QStringLiteral("See \"References\" for naming conventions."));
+    connect(list, &QComboBox::activated, this, [list, skyField](int index) {
+        if (index < 0)
+            return;
+        if (const auto sky = skyIndexFor(ui::toStd(list->itemText(index))))
+            skyField->setText(ui::toQString(plainText(*sky)));
+    });
+    return list;
+}
+
+QComboBox *AuxCalculatorScreen::timeOfDayList(const QRect &rect, QLineEdit *timeField)
+{
+    QStringList items;
+    for (const auto &item : kTimeItems)
+        items << ui::toQString(item.text);
+    QComboBox *list = ui::list(this, "cboTime", rect, ui::sans(12), ui::ListKind::FreeText, items,
+                               ui::toQString(kDewPointTimePrompt));
+    connect(list, &QComboBox::activated, this, [list, timeField](int index) {
+        if (index < 0)
+            return;
+        if (const auto factor = timeFactorFor(ui::toStd(list->itemText(index))))
+            timeField->setText(ui::toQString(plainText(*factor)));
+    });
+    return list;
+}
+
+WrappingButton *AuxCalculatorScreen::readmeButton(const char *name, const QString &text, const QRect &rect,
+                                                  const QFont &font)
+{
+    auto *b = new WrappingButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(rect);
+    b->setFont(font);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, &AuxCalculatorScreen::openReadme);
+    return b;
+}
+
+QPushButton *AuxCalculatorScreen::backToDirectoryButton(const QRect &rect)
+{
+    QPushButton *b = ui::button(this, "cmdBackFromReadme", QStringLiteral("Back to Directory"), rect, ui::sans(12));
+    connect(b, &QPushButton::clicked, this, &AuxCalculatorScreen::backToDirectory);
+    return b;
+}
+
+bool AuxCalculatorScreen::calculationDone(CalcStatus status, std::string_view message)
+{
+    if (status == CalcStatus::Done)
+        return true;
+    showMessage(this, ui::toQString(message));
+    return false;
+}
+
+void AuxCalculatorScreen::openReadme()
+{
+    // The viewer's Back opens this calculator anew, empty.
+    sunwarden::openReadme(ReadmeRequest{readme_.document, readme_.locator});
+    ScreenRegistry::instance().close(screen());
+}
+
+void AuxCalculatorScreen::backToDirectory()
+{
+    auto &registry = ScreenRegistry::instance();
+    registry.show(Screen::Directory);
+    registry.runCloseList(backList_);
+}
+
+}  // namespace sunwarden
