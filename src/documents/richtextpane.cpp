@@ -21,11 +21,23 @@ RichTextPane::LinkOpener &linkOpener()
     static RichTextPane::LinkOpener opener;
     return opener;
 }
+
+// A document that never loads anything by itself: QTextDocument would otherwise
+// read local files named by image or link addresses it does not hold.
+class SealedDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
 }  // namespace
 
 RichTextPane::RichTextPane(QWidget *parent)
     : QTextBrowser(parent)
 {
+    setDocument(new SealedDocument(this));
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);

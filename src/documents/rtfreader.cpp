@@ -724,10 +724,15 @@ void Reader::controlSymbol(char c)
         return;
     }
     if (c == '\'') {
+        // Two hex digits; a lone digit (a damaged or truncated file) gives nothing.
         int b = -1;
-        if (end_ - p_ >= 2 && hexValue(p_[0]) >= 0 && hexValue(p_[1]) >= 0) {
-            b = hexValue(p_[0]) * 16 + hexValue(p_[1]);
-            p_ += 2;
+        if (p_ < end_ && hexValue(p_[0]) >= 0) {
+            if (end_ - p_ >= 2 && hexValue(p_[1]) >= 0) {
+                b = hexValue(p_[0]) * 16 + hexValue(p_[1]);
+                p_ += 2;
+            } else {
+                ++p_;
+            }
         }
         g.atStart = false;
         if (ucSkip_ > 0) {
@@ -1358,6 +1363,11 @@ void Reader::endParagraph(ParEnd how)
         if (!para.runs.empty() || cell_.paras.empty())
             cell_.paras.push_back(std::move(para));
         row_.cells.push_back(std::exchange(cell_, Cell{}));
+        return;
+    }
+    if (para.ps.inTable && how == ParEnd::EndOfDocument && !para.runs.empty()) {
+        cell_.paras.push_back(std::move(para));
+        flushTable();
         return;
     }
     if (para.ps.inTable && how != ParEnd::EndOfDocument) {

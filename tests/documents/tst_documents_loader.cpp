@@ -1,0 +1,213 @@
+// Finding and loading the shipped documents.
+
+#include "documents/appfolder.h"
+#include "documents/documentloader.h"
+#include "documents/richtextpane.h"
+#include "models/documentnames.h"
+#include "screens/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+using namespace sunwarden;
+
+namespace {
+
+struct Message {
+    QWidget *parent;
+    QString text;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QString fileName(std::string_view name)
+{
+    return QString::fromUtf8(name.substr(1).data(), qsizetype(name.size() - 1));
+}
+
+}  // namespace
+
+class TestDocumentLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void documentPaths_data();
+    void documentPaths();
+    void folderSearch();
+    void loadsAndRaisesChangeEventOnce();
+    void readsAnewEachTime();
+    void missingDocument();
+    void damagedDocument();
+    void ruleRunsOncePerLoad();
+    void shippedDocuments_data();
+    void shippedDocuments();
+
+private:
+    QList<Message> messages_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString dirPath() const { return folder_->path(); }
+};
+
+void TestDocumentLoader::init()
+{
+    messages_.clear();
+    folder_ = std::make_unique<QTemporaryDir>();
+    setMessageSink([this](QWidget *parent, const QString &text) { messages_.append({parent, text}); });
+    setApplicationFolderForTesting(folder_->path());
+}
+
+void TestDocumentLoader::cleanup()
+{
+    setMessageSink({});
+    setApplicationFolderForTesting({});
+}
+
+void TestDocumentLoader::documentPaths_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("simple") << u"/opt/sw/docs"_qs << fileName(docs::FootballHigh) << u"/opt/sw/docs/FootballHigh.rtf"_qs;
+    QTest::newRow("trailing separator") << u"/opt/sw/docs/"_qs << fileName(docs::Intro) << u"/opt/sw/docs/Intro to SWD.rtf"_qs;
+    QTest::newRow("double space kept") << u"/d"_qs << fileName(docs::RiskScore75) << u"/d/Risk Score  75 recommendation.rtf"_qs;
+    QTest::newRow("dot segments cleaned") << u"/a/bin/../share"_qs << fileName(docs::Asterisk) << u"/a/share/Asterisk.rtf"_qs;
+}
+
+void TestDocumentLoader::documentPaths()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    setApplicationFolderForTesting(folder);
+    const std::string utf8 = "\\" + name.toStdString();
+    QCOMPARE(documentPath(utf8), path);
+    QVERIFY(!documentPath(utf8).contains(u'\\'));
+}
+
+void TestDocumentLoader::folderSearch()
+{
+    setApplicationFolderForTesting({});
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString built = QDir::cleanPath(program + u"/documents"_qs);
+    const QString installed = QDir::cleanPath(program + u"/../share/sunwarden/documents"_qs);
+    if (QFileInfo::exists(built) || QFileInfo::exists(installed))
+        QSKIP("a documents folder already exists beside the test program");
+    // Neither exists: the build tree's folder, so a load reports a missing file.
+    QCOMPARE(applicationFolder(), built);
+    QVERIFY(QDir().mkpath(installed));
+    QCOMPARE(applicationFolder(), installed);
+    QVERIFY(QDir().mkpath(built));
+    QCOMPARE(applicationFolder(), built);
+    QCOMPARE(documentPath(docs::Disclaimer), built + u"/SWD Disclaimer.rtf"_qs);
+    QDir(built).removeRecursively();
+    QDir(QDir::cleanPath(program + u"/../share"_qs)).removeRecursively();
+}
+
+void TestDocumentLoader::loadsAndRaisesChangeEventOnce()
+{
+    QVERIFY(writeFile(folder_->filePath(u"FootballHigh.rtf"_qs), "{\\rtf1 Football: {\\b high} risk.\\par}"));
+    RichTextPane pane;
+    QSignalSpy spy(&pane, &RichTextPane::textReplaced);
+    QVERIFY(loadDocument(&pane, docs::FootballHigh));
+    QCOMPARE(pane.plainText(), u"Football: high risk."_qs);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(messages_.isEmpty());
+}
+
+void TestDocumentLoader::readsAnewEachTime()
+{
+    const QString path = folder_->filePath(u"SoccerLow.rtf"_qs);
+    RichTextPane pane;
+    QSignalSpy spy(&pane, &RichTextPane::textReplaced);
+    QVERIFY(writeFile(path, "{\\rtf1 first version}"));
+    QVERIFY(loadDocument(&pane, docs::SoccerLow));
+    QCOMPARE(pane.plainText(), u"first version"_qs);
+    QVERIFY(writeFile(path, "{\\rtf1 second version}"));
+    QVERIFY(loadDocument(&pane, docs::SoccerLow));
+    QCOMPARE(pane.plainText(), u"second version"_qs);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestDocumentLoader::missingDocument()
+{
+    QVERIFY(writeFile(folder_->filePath(u"FootballModerate.rtf"_qs), "{\\rtf1 stale guidance}"));
+    QWidget window;
+    auto *pane = new RichTextPane(&window);
+    QVERIFY(loadDocument(pane, docs::FootballModerate));
+    QSignalSpy spy(pane, &RichTextPane::textReplaced);
+    QVERIFY(!loadDocument(pane, docs::FootballHigh));
+    QVERIFY(pane->plainText().isEmpty());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].parent, &window);
+    QCOMPARE(messages_[0].text, u"The document \"FootballHigh.rtf\" could not be opened. "
+                                u"It may be missing from the program's documents folder."_qs);
+}
+
+void TestDocumentLoader::damagedDocument()
+{
+    QVERIFY(writeFile(folder_->filePath(u"Intro to SWD.rtf"_qs), "This is not rich text."));
+    RichTextPane pane;
+    pane.loadRtf("{\\rtf1 old}");
+    QVERIFY(!loadDocument(&pane, docs::Intro));
+    QVERIFY(pane.plainText().isEmpty());
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].text, u"The document \"Intro to SWD.rtf\" could not be opened. "
+                                u"It may be damaged or not in rich text format."_qs);
+}
+
+void TestDocumentLoader::ruleRunsOncePerLoad()
+{
+    QVERIFY(writeFile(folder_->filePath(u"RunningHigh.rtf"_qs), "{\\rtf1 \\par Rest often\\par Drink\\par}"));
+    RichTextPane pane;
+    pane.setChangeRule(RichTextPane::ChangeRule::A);
+    int runs = 0;
+    connect(&pane, &RichTextPane::textReplaced, &pane, [&runs] { ++runs; });
+    QVERIFY(loadDocument(&pane, docs::RunningHigh));
+    QCOMPARE(runs, 1);
+    QCOMPARE(pane.selectionStart(), 1);
+    QCOMPARE(pane.selectionLength(), int(pane.plainText().size()) - 1);
+    QCOMPARE(pane.document()->begin().blockFormat().leftMargin(), 0.0);
+    QCOMPARE(pane.document()->lastBlock().blockFormat().leftMargin(), 100 / 15.0);
+}
+
+void TestDocumentLoader::shippedDocuments_data()
+{
+    QTest::addColumn<QString>("name");
+    for (std::string_view name : docs::all) {
+        const QString file = fileName(name);
+        QTest::newRow(file.toUtf8().constData()) << file;
+    }
+}
+
+void TestDocumentLoader::shippedDocuments()
+{
+    QFETCH(QString, name);
+    setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_BUILD_DOCUMENTS_DIR));
+    const std::string key = "\\" + name.toStdString();
+    if (!QFileInfo::exists(documentPath(key)))
+        QSKIP("not written yet");
+    RichTextPane pane;
+    QVERIFY(loadDocument(&pane, key));
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(!pane.plainText().trimmed().isEmpty());
+}
+
+QTEST_MAIN(TestDocumentLoader)
+#include "tst_documents_loader.moc"
