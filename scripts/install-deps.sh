@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev fonts-liberation2 fonts-dejavu-core fonts-comic-neue
+          qt6-svg-dev libgl-dev fonts-liberation2 fonts-dejavu-core fonts-comic-neue
           desktop-file-utils)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth)

@@ -1,8 +1,19 @@
+#include "screens/screenregistry.h"
+#include "screens/ui.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sunwarden"));
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Vantu"));
+    QApplication::setWindowIcon(sunwarden::ui::appIcon());
+    // The program ends when its last window closes, hidden ones included.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto &registry = sunwarden::ScreenRegistry::instance();
+    QObject::connect(&registry, &sunwarden::ScreenRegistry::allClosed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    registry.show(sunwarden::Screen::Splash);
+    return app.exec();
 }

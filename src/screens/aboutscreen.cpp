@@ -1,9 +1,64 @@
 #include "screens/aboutscreen.h"
 
+#include "buildsettings.h"
+#include "documents/richtextpane.h"
+#include "screens/screenregistry.h"
+#include "screens/ui.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QKeyEvent>
+
 namespace sunwarden {
 
 AboutScreen::AboutScreen(QWidget *parent) : ScreenBase(Screen::About, parent)
 {
+    using namespace ui;
+    setWindowTitle(QStringLiteral("About Sunwarden"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(sans(12, false));
+    sizeAndCentre(this, 9405, 5955);
+
+    auto *pane = new RichTextPane(this);
+    pane->setObjectName(QStringLiteral("txtDisclaimer"));
+    pane->setGeometry(twips(600, 1080, 7935, 4095));
+    pane->setChangeRule(RichTextPane::ChangeRule::B);
+
+    emblem(this, "picNoMelt9", twips(240, 120, 780, 780));
+    auto *title = label(this, "lblTitle", QStringLiteral("Sunwarden, Version 1.2"), QRect(), sans(8.25, false));
+    title->adjustSize();
+    title->move(px(1200), px(240));
+    auto *owner = label(this, "lblDescription",
+                        QStringLiteral("Sunwarden is made and owned by Vantu. All rights reserved."), QRect(),
+                        sans(8.25, false));
+    owner->adjustSize();
+    owner->move(px(1200), px(480));
+
+    auto *ok = button(this, "cmdOK", QStringLiteral("Back"), twips(7800, 5400, 1260, 345), sans(8.25, false));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &AboutScreen::back);
+    back_ = ok;
+}
+
+void AboutScreen::keyPressEvent(QKeyEvent *event)
+{
+    // "Back" is both the default (Enter) and the cancel (Esc) button.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        back_->click();
+        return;
+    default:
+        ScreenBase::keyPressEvent(event);
+    }
+}
+
+void AboutScreen::back()
+{
+    auto &registry = ScreenRegistry::instance();
+    registry.show(Screen::Splash);
+    registry.runCloseList(CloseList::AboutBack);
 }
 
 }  // namespace sunwarden

@@ -1,5 +1,6 @@
 #include "screens/ui.h"
 
+#include "documents/appfolder.h"
 #include "screens/keyfilters.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -68,6 +70,17 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return l;
 }
 
+QLabel *twoLineLabel(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
+                     const QFont &font)
+{
+    QString shown = caption;
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    shown.replace(blanks, QStringLiteral("\n"));
+    auto *l = label(parent, name, shown, rect, font);
+    l->setAccessibleName(caption.simplified());
+    return l;
+}
+
 QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind kind, const QFont &font, int maxLength)
 {
     auto *e = new QLineEdit(parent);
@@ -104,6 +117,22 @@ QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind
     pal.setColor(QPalette::Text, Qt::black);
     e->setPalette(pal);
     return e;
+}
+
+QLabel *emblem(QWidget *parent, const char *name, const QRect &rect)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(rect);
+    const QIcon icon(applicationFolder() + QStringLiteral("/emblem.svg"));
+    l->setPixmap(icon.pixmap(rect.size()));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QIcon appIcon()
+{
+    return QIcon(applicationFolder() + QStringLiteral("/sunwarden.svg"));
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font)

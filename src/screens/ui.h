@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ inline const QColor kMaroon = fromBgr(0x00000080);
 void sizeAndCentre(QWidget *window, int widthTwips, int heightTwips);
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font);
+// A two-line caption whose run of blanks stands for the line break: it shows
+// on two lines whatever the font's width, and keeps its one-line text as its
+// accessible name.
+QLabel *twoLineLabel(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
+                     const QFont &font);
 
 enum class FieldKind {
     Input,          // light blue, typed, numeric key filter
@@ -56,6 +62,11 @@ enum class FieldKind {
 };
 QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind kind, const QFont &font,
                  int maxLength = 0);
+
+// A picture of the program's emblem, scaled to the rectangle.
+QLabel *emblem(QWidget *parent, const char *name, const QRect &rect);
+// The application icon.
+QIcon appIcon();
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font);
 
