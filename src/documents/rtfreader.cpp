@@ -1463,11 +1463,18 @@ QTextBlockFormat Reader::blockFormat(const ParaState &ps) const
         else if (ps.sl < 0)
             f.setLineHeight(-ps.sl / twipsPerPixel, QTextBlockFormat::FixedHeight);
     }
+    // RTF measures tab stops from the left margin; Qt from where the line
+    // starts, which for the first line is the left indent plus the first-line
+    // indent. Tabs matter mostly there (list markers), so they are placed for it.
+    const int firstLine = ps.li + ps.fi;
     QList<QTextOption::Tab> tabs;
-    for (int i = 0; i < ps.tabCount; ++i)
-        tabs << QTextOption::Tab(ps.tabPos[size_t(i)] / twipsPerPixel, ps.tabType[size_t(i)]);
-    if (tabs.isEmpty() && ps.fi < 0 && ps.li > 0)
-        tabs << QTextOption::Tab(ps.li / twipsPerPixel, QTextOption::LeftTab);
+    for (int i = 0; i < ps.tabCount; ++i) {
+        const int at = ps.tabPos[size_t(i)] - firstLine;
+        if (at > 0)
+            tabs << QTextOption::Tab(at / twipsPerPixel, ps.tabType[size_t(i)]);
+    }
+    if (tabs.isEmpty() && ps.fi < 0)
+        tabs << QTextOption::Tab(-ps.fi / twipsPerPixel, QTextOption::LeftTab);  // a hanging indent's marker tab
     if (!tabs.isEmpty())
         f.setTabPositions(tabs);
     if (ps.pageBreakBefore)

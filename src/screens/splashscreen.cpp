@@ -50,7 +50,7 @@ SplashScreen::SplashScreen(QWidget *parent) : ScreenBase(Screen::Splash, parent)
         emblem(panel_, p.name, twips(p.left, p.top, 1350, 1350));
 
     const QString flat = QStringLiteral(
-        "QPushButton { background: white; border: 1px solid #808080; padding: 2px; }"
+        "QPushButton { background: white; border: 1px solid #808080; padding: 0px; }"
         "QPushButton:focus { border: 2px solid #000000; }"
         "QPushButton:pressed { background: #e0e0e0; }");
     auto *disclaimer = button(panel_, "cmdDisclaimer", QStringLiteral("Readme: Conditions of Use"),

@@ -319,7 +319,8 @@ void TestRtfReader::paragraphFormatting()
     QTextDocument doc;
     read("{\\rtf1\\pard\\li720\\ri360\\fi-360\\sb150\\sa300\\qc centre\\par"
          "\\pard\\qr right\\par\\pard\\qj justified\\par\\pard left\\par"
-         "\\pard\\tx1440\\tqr\\tx2880 tabs\\par\\pard\\sl360\\slmult1 spaced\\par}",
+         "\\pard\\tx1440\\tqr\\tx2880 tabs\\par\\pard\\sl360\\slmult1 spaced\\par"
+         "\\pard\\li1080\\fi-360\\tx1080 -\\tab item\\par\\pard\\li720\\fi-360 -\\tab implicit\\par}",
          doc);
     const QTextBlockFormat centre = blockOf(doc, "centre").blockFormat();
     QCOMPARE(centre.leftMargin(), 48.0);
@@ -338,6 +339,12 @@ void TestRtfReader::paragraphFormatting()
     QCOMPARE(tabs.size(), 2);
     QCOMPARE(tabs[0].position, 96.0);
     QCOMPARE(tabs[1].type, QTextOption::RightTab);
+    // Qt measures tabs from the start of the first line, RTF from the margin.
+    const QList<QTextOption::Tab> listTabs = blockOf(doc, "item").blockFormat().tabPositions();
+    QCOMPARE(listTabs.size(), 1);
+    QCOMPARE(listTabs[0].position, 24.0);
+    QCOMPARE(blockOf(doc, "implicit").blockFormat().tabPositions().value(0).position, 24.0);
+    QVERIFY(blockOf(doc, "left").blockFormat().tabPositions().isEmpty());
     const QTextBlockFormat spaced = blockOf(doc, "spaced").blockFormat();
     QCOMPARE(spaced.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
     QCOMPARE(spaced.lineHeight(), 150.0);
