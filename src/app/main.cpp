@@ -1,3 +1,4 @@
+#include "buildsettings.h"
 #include "screens/screenregistry.h"
 #include "screens/ui.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sunwarden"));
     QApplication::setOrganizationName(QStringLiteral("Vantu"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(SUNWARDEN_APP_ID));
     QApplication::setWindowIcon(sunwarden::ui::appIcon());
     // The program ends when its last window closes, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
