@@ -75,6 +75,8 @@ AirportDataScreen::AirportDataScreen(QWidget *parent) : WeatherScreen(Screen::Ai
                 big);
     label(this, "txtRequiredField", QStringLiteral("* Required Field"), twips(360, 5640, 3015, 255), sans(8.25, true));
 
+    promptAsText(time_);
+    promptAsText(cloudCover_);
     connectTimeList(time_, timeFactor_);
     connectSkyList(cloudCover_, sky_);
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace sunwarden {
 
@@ -104,6 +105,12 @@ RichTextPane *WeatherScreen::makeGuidancePane(const QRect &rect)
     guidelines_->setObjectName(QStringLiteral("txtGuidelines"));
     guidelines_->setGeometry(rect);
     guidelines_->setChangeRule(RichTextPane::ChangeRule::A);
+    // The change rule leaves most of the document selected; like the text box
+    // it stands for, the pane shows that selection only while it has the focus.
+    QPalette pal = guidelines_->palette();
+    pal.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
+    pal.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
+    guidelines_->setPalette(pal);
     return guidelines_;
 }
 
@@ -132,6 +139,14 @@ void WeatherScreen::writeSkyIndex(QComboBox *list, int index, QLineEdit *skyFiel
         return;
     if (const auto sky = skyIndexFor(ui::toStd(list->itemText(index))))
         write(skyField, plainText(*sky));
+}
+
+void WeatherScreen::promptAsText(QComboBox *list)
+{
+    QPalette pal = list->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
+    list->setPalette(pal);
 }
 
 void WeatherScreen::connectSkyList(QComboBox *list, QLineEdit *skyField)
@@ -173,6 +188,9 @@ void WeatherScreen::applyHazard(const HazardOutcome &hazard)
     }
     for (std::string_view document : hazard.documents)
         loadDocument(guidelines_, document);
+    // The selection runs to the end of the document; the reader starts at its top.
+    if (!hazard.documents.empty())
+        guidelines_->verticalScrollBar()->setValue(0);
     if (testSelectGuideline_ && profile_.testField == TestFieldRule::ShowEmptyThenReadOnly)
         makeReadOnly(testSelectGuideline_);
 }

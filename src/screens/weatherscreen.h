@@ -78,6 +78,8 @@ protected:
     void connectSkyList(QComboBox *list, QLineEdit *skyField);
     void connectTimeList(QComboBox *list, QLineEdit *timeField);
     static void writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField);
+    // A list's prompt ("Cloud Cover", "Time (DST)") is drawn like an item, not greyed.
+    static void promptAsText(QComboBox *list);
 
     // The screen's Calculate and Reset.
     virtual void calculate() = 0;

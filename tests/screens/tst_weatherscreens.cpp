@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace sunwarden;
@@ -258,6 +259,8 @@ void TestWeatherScreens::windows()
         QVERIFY2(edit(screen, name.toLatin1().constData())->text().isEmpty(), qPrintable(name));
     QVERIFY(pane(screen)->plainText().isEmpty());
     QCOMPARE(pane(screen)->changeRule(), RichTextPane::ChangeRule::A);
+    // The selection shows only while the pane has the focus.
+    QCOMPARE(pane(screen)->palette().brush(QPalette::Inactive, QPalette::Highlight).style(), Qt::NoBrush);
     QCOMPARE(shown(test::child<QComboBox>(screen, "cboCloud_Cover")), QString("Cloud Cover"));
     if (screen == S::AirportData)
         QCOMPARE(shown(test::child<QComboBox>(screen, "cboTime")), QString("Time (DST)"));
@@ -714,9 +717,14 @@ void TestWeatherScreens::airportExamples()
     if (readings[0] == "90")
         QCOMPARE(test::text(S::AirportData, "txtTempWB"), QString(" 74"));
 
-    const QString shown = pane(S::AirportData)->plainText();
-    QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown, documentText(ui::toStd(document)));
+    RichTextPane *guidance = pane(S::AirportData);
+    const QString text = guidance->plainText();
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(text, documentText(ui::toStd(document)));
+    // The change rule's selection stays; the reader starts at the document's top.
+    QCOMPARE(guidance->selectionStart(), 1);
+    QCOMPARE(guidance->selectionLength(), int(text.size()) - 1);
+    QCOMPARE(guidance->verticalScrollBar()->value(), 0);
     QCOMPARE(w->focusWidget(), test::child(S::AirportData, "cmdCalculate"));
     // The unlabelled field is emptied, shown, and from now on read-only.
     QLineEdit *testField = edit(S::AirportData, "txtTestSelectGuideline");
@@ -1088,6 +1096,9 @@ void TestWeatherScreens::grabPictures()
     const QString folder = qEnvironmentVariable("SUNWARDEN_GRAB_DIR");
     if (folder.isEmpty())
         QSKIP("SUNWARDEN_GRAB_DIR is not set");
+    for (Screen screen : {S::AirportData, S::SlingPsychrometer, S::Mannix})
+        QVERIFY(open(screen, "Tennis")->grab().save(folder + "/fresh-" + screenName(screen) + ".png"));
+    test::closeAllScreens();
     const std::pair<Screen, const char *> screens[] = {
         {S::AirportData, "airport.png"}, {S::SlingPsychrometer, "sling.png"}, {S::Mannix, "mannix.png"}};
     for (const auto &[screen, file] : screens) {
