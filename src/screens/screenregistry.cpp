@@ -1,5 +1,7 @@
 #include "screens/screenregistry.h"
 
+#include "screens/accessibility.h"
+
 #include <QCloseEvent>
 #include <QLineEdit>
 
@@ -105,8 +107,10 @@ ScreenBase *ScreenRegistry::window(Screen screen) const
 ScreenBase *ScreenRegistry::ensure(Screen screen)
 {
     auto &slot = windows_[static_cast<size_t>(screen)];
-    if (!slot)
+    if (!slot) {
         slot = createScreen(screen);
+        nameControls(slot);
+    }
     return slot;
 }
 
