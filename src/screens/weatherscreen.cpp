@@ -4,6 +4,7 @@
 #include "documents/richtextpane.h"
 #include "models/corrections.h"
 #include "models/numeric.h"
+#include "screens/choosesport.h"
 #include "screens/messagebox.h"
 #include "screens/ui.h"
 
@@ -11,18 +12,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 
 namespace sunwarden {
 
 namespace {
-
-// The selector's sport and weather-source options.
-constexpr const char *kSelectorOptions[] = {
-    "OptFootball", "OptSoccer", "OptTennis", "OptDistanceRunning", "OptBaseball",
-    "OptAirportData", "OptSlingPsychrometer", "OptMannixDigital",
-};
 
 Qt::WindowFlags flagsFor(WindowFrame frame)
 {
@@ -53,18 +47,8 @@ void makeReadOnly(QWidget *field)
 
 void clearSelectorOptions()
 {
-    ScreenBase *selector = ScreenRegistry::instance().ensure(Screen::ChooseSport);
-    if (!selector)
-        return;
-    for (const char *name : kSelectorOptions) {
-        for (auto *option : selector->findChildren<QRadioButton *>(QString::fromLatin1(name))) {
-            // The options sit in exclusive groups, which refuse to uncheck their last one.
-            const bool exclusive = option->autoExclusive();
-            option->setAutoExclusive(false);
-            option->setChecked(false);
-            option->setAutoExclusive(exclusive);
-        }
-    }
+    if (auto *selector = qobject_cast<ChooseSportScreen *>(ScreenRegistry::instance().ensure(Screen::ChooseSport)))
+        selector->clearOptions();
 }
 
 QStringList skyItemList()

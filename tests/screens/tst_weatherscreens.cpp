@@ -199,6 +199,7 @@ private slots:
     void home_data();
     void home();
     void closeBoxClosesOnlyThisScreen();
+    void selectorOpensCalculators();
 
     void missingDocument_data();
     void missingDocument();
@@ -1056,6 +1057,41 @@ void TestWeatherScreens::closeBoxClosesOnlyThisScreen()
     for (QRadioButton *o : selectorOptions())
         soccer |= o->objectName() == "OptSoccer" && o->isChecked();
     QVERIFY(soccer);
+}
+
+void TestWeatherScreens::selectorOpensCalculators()
+{
+    auto &registry = ScreenRegistry::instance();
+    registry.show(S::ChooseSport);
+    auto check = [](const char *name) {
+        for (QRadioButton *o : selectorOptions())
+            if (o->objectName() == name)
+                o->setChecked(true);
+    };
+    auto *go = registry.window(S::ChooseSport)->findChild<QPushButton *>("cmdTableOfContents");
+    QVERIFY(go);
+
+    // The digital psychrometer, open with a sky picked, goes back to "Cloud Cover"
+    // on every "Go To Calculator" and keeps its sky.
+    open(S::Mannix);
+    pickItem(S::Mannix, "Sunny");
+    check("OptSoccer");
+    check("OptAirportData");
+    go->click();
+    QCOMPARE(test::text(S::AirportData, "txtSportName"), QString("Soccer"));
+    QCOMPARE(test::child<QComboBox>(S::Mannix, "cboCloud_Cover")->currentText(), QString("Cloud Cover"));
+    QCOMPARE(test::text(S::Mannix, "txtSky"), QString("2"));
+
+    // A second "Go To Calculator" changes only the sport of the open screen.
+    fillReadings(S::AirportData);
+    press(S::AirportData, "cmdCalculate");
+    const QString document = pane(S::AirportData)->plainText();
+    check("OptTennis");
+    go->click();
+    QCOMPARE(test::text(S::AirportData, "txtSportName"), QString("Tennis"));
+    QCOMPARE(test::text(S::AirportData, "txtWBGT"), QString(" 87.5"));
+    QCOMPARE(pane(S::AirportData)->plainText(), document);
+    QVERIFY(test::recorder().messages.isEmpty());
 }
 
 // ---------------------------------------------------------------- documents
