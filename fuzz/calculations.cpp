@@ -1,0 +1,197 @@
+// Each calculator's Calculate from the texts of its fields, as typed (within
+// the fields' maximum lengths and through the numeric key filter) or pasted
+// (any text). The outcome is a message, a "no result", or result texts that
+// fit their fields, read as finite numbers and never show "nan" or "inf".
+//
+// Input: the first byte chooses the calculator and how the fields were
+// filled; the rest is the fields' texts separated by '|'.
+
+#include "models/calculations.h"
+#include "models/numeric.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace sunwarden;
+
+namespace {
+
+std::string_view g_input;
+
+[[noreturn]] void fail(const char *calculator, const char *what, std::string_view text = {})
+{
+    std::fprintf(stderr, "calculations: %s: %s \"%.*s\"\n  input: \"%.*s\"\n", calculator, what, int(text.size()),
+                 text.data(), int(g_input.size()), g_input.data());
+    std::abort();
+}
+
+// What a numeric field holds after the keys were typed into it one by one.
+std::string typed(std::string_view keys, int maxLength)
+{
+    std::string field;
+    for (const char key : keys) {
+        if (!numericKeyAccepts(char32_t(static_cast<unsigned char>(key))))
+            continue;
+        if (key == 8) {
+            if (!field.empty())
+                field.pop_back();
+        } else if (maxLength <= 0 || int(field.size()) < maxLength) {
+            field += key;
+        }
+    }
+    return field;
+}
+
+void checkResult(const char *calc, std::string_view text, int maxLength)
+{
+    if (text.empty())
+        fail(calc, "an empty result text");
+    if (maxLength > 0 && int(text.size()) > maxLength)
+        fail(calc, "a result text longer than its field", text);
+    std::string lower(text);
+    for (char &c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos)
+        fail(calc, "a result text that is not a number", text);
+    if (!std::isfinite(lenientParse(text)))
+        fail(calc, "a result text that reads as an infinity", text);
+}
+
+void checkLevel(const char *calc, std::string_view level)
+{
+    if (level.size() != 1 || level[0] < '1' || level[0] > '5')
+        fail(calc, "a hazard level outside 1 to 5", level);
+}
+
+void checkHazard(const char *calc, const HazardOutcome &h)
+{
+    checkLevel(calc, h.wbgtRisk);
+    checkLevel(calc, h.wbHazard);
+    checkLevel(calc, h.maxHazard);
+    if (h.maxHazard != std::max(h.wbgtRisk, h.wbHazard))
+        fail(calc, "the maximum hazard is not the higher level", h.maxHazard);
+}
+
+template <typename Calc>
+bool stopped(const char *calc, const Calc &c)
+{
+    switch (c.status) {
+    case CalcStatus::Missing:
+        if (c.message.empty())
+            fail(calc, "a missing field without a message");
+        return true;
+    case CalcStatus::NoResult:
+        if (c.message != kOutOfRangeMessage)
+            fail(calc, "no result without the out-of-range message", c.message);
+        return true;
+    case CalcStatus::Done:
+        return false;
+    }
+    fail(calc, "an unknown status");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    g_input = std::string_view(reinterpret_cast<const char *>(data), size);
+    const unsigned choice = data[0];
+    const bool asTyped = (choice / 6) % 2 == 0;
+
+    std::vector<std::string_view> parts;
+    std::string_view rest = g_input.substr(1);
+    for (;;) {
+        const size_t bar = rest.find('|');
+        parts.push_back(rest.substr(0, bar));
+        if (bar == std::string_view::npos)
+            break;
+        rest.remove_prefix(bar + 1);
+    }
+    parts.resize(std::max<size_t>(parts.size(), 5));
+    // A number field: typed through the key filter, or pasted as it is.
+    std::vector<std::string> kept;
+    kept.reserve(5);
+    auto number = [&](size_t i, int maxLength) -> std::string_view {
+        kept.push_back(asTyped ? typed(parts[i], maxLength) : std::string(parts[i]));
+        return kept.back();
+    };
+
+    switch (choice % 6) {
+    case 0: {
+        const char *calc = "airport";
+        const AirportFields f{number(0, maxlen::AirportDryBulb), number(1, maxlen::AirportRh), parts[2], parts[3],
+                              parts[4]};
+        const AirportCalc c = calculateAirport(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.wetBulb, maxlen::AirportWetBulb);
+        checkResult(calc, c.adjWetBulb, maxlen::AirportAdjWetBulb);
+        checkResult(calc, c.adjDryBulb, maxlen::AirportAdjDryBulb);
+        checkResult(calc, c.wbgt, maxlen::AirportWbgt);
+        checkHazard(calc, c.hazard);
+        break;
+    }
+    case 1: {
+        const char *calc = "sling";
+        const SlingFields f{number(0, 0), number(1, 0), parts[2], parts[3]};
+        const SlingCalc c = calculateSling(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.relHumidity, 0);
+        checkResult(calc, c.dryBulbPlusRh, 0);
+        checkResult(calc, c.wbgt, 0);
+        checkHazard(calc, c.hazard);
+        break;
+    }
+    case 2: {
+        const char *calc = "digital";
+        const DigitalFields f{number(0, maxlen::DigitalDryBulb), number(1, maxlen::DigitalWetBulb),
+                              number(2, maxlen::DigitalRh), parts[3], parts[4]};
+        const DigitalCalc c = calculateDigital(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.adjRh, maxlen::DigitalAdjRh);
+        checkResult(calc, c.adjDbPlusRh, maxlen::DigitalAdjDbRh);
+        checkResult(calc, c.wbgt, maxlen::DigitalWbgt);
+        checkHazard(calc, c.hazard);
+        break;
+    }
+    case 3: {
+        const char *calc = "dew point";
+        const DewPointFields f{number(0, 0), number(1, 0), parts[2], parts[3]};
+        const DewPointCalc c = calculateDewPoint(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.wetBulb, 0);
+        checkResult(calc, c.wbgt, 0);
+        break;
+    }
+    case 4: {
+        const char *calc = "heat index to WBGT";
+        const HeatIndexWbgtFields f{number(0, 0), parts[1]};
+        const HeatIndexWbgtCalc c = calculateHeatIndexWbgt(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.wbgt, 0);
+        break;
+    }
+    case 5: {
+        const char *calc = "heat index";
+        const HeatIndexFields f{number(0, 0), number(1, 0)};
+        const HeatIndexCalc c = calculateHeatIndex(f);
+        if (stopped(calc, c))
+            break;
+        checkResult(calc, c.heatIndex, 0);
+        break;
+    }
+    }
+    return 0;
+}
