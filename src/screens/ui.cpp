@@ -166,6 +166,9 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
         c->setDuplicatesEnabled(true);  // Enter on a typed item text picks nothing
         c->addItems(items);
         c->setCompleter(nullptr);
+        // Text typed into the box never counts as a pick, not even when it
+        // matches an item and editing ends.
+        QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
         c->setCurrentIndex(-1);
         c->setEditText(prompt);
         break;

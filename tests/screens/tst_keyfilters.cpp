@@ -1,0 +1,116 @@
+// The numeric and no-typing key filters on real fields.
+
+#include "screentest.h"
+
+#include "screens/keyfilters.h"
+#include "screens/ui.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+using namespace sunwarden;
+
+class TestKeyFilters : public QObject {
+    Q_OBJECT
+private slots:
+    void numericTyping_data();
+    void numericTyping();
+    void clipboardShortcutsSwallowedPasteStillWorks();
+    void editingKeysKeepTheirMeaning();
+    void noTypingList();
+};
+
+void TestKeyFilters::numericTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("digits") << "90.5" << "90.5";
+    QTest::newRow("letters and symbols") << "a9+0, x" << "90";
+    QTest::newRow("shape not checked") << "--5" << "--5";
+    QTest::newRow("minus inside") << "9-5" << "9-5";
+    QTest::newRow("two points") << "1.2.3" << "1.2.3";
+    QTest::newRow("maximum length") << "123456789" << "12345";
+    QTest::newRow("degree sign") << "85°" << "85";
+}
+
+void TestKeyFilters::numericTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QWidget w;
+    QLineEdit *f = ui::field(&w, "txtTest", QRect(0, 0, 80, 30), ui::FieldKind::Input, ui::sans(12), 5);
+    QTest::keyClicks(f, typed);
+    QCOMPARE(f->text(), kept);
+}
+
+void TestKeyFilters::clipboardShortcutsSwallowedPasteStillWorks()
+{
+    QWidget w;
+    QLineEdit *f = ui::field(&w, "txtTest", QRect(0, 0, 80, 30), ui::FieldKind::Input, ui::sans(12), 5);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc1234567"));
+    QTest::keyClicks(f, QStringLiteral("12"));
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f->text(), QStringLiteral("12"));
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f->text(), QStringLiteral("12"));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->text(), QStringLiteral("12"));
+    // The context menu's paste is not filtered, and the field keeps its maximum length.
+    f->setCursorPosition(2);
+    f->paste();
+    QCOMPARE(f->text(), QStringLiteral("12abc"));
+    // Shift+Insert pastes as well.
+    f->clear();
+    QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(f->text(), QStringLiteral("abc12"));
+}
+
+void TestKeyFilters::editingKeysKeepTheirMeaning()
+{
+    QWidget w;
+    QLineEdit *f = ui::field(&w, "txtTest", QRect(0, 0, 80, 30), ui::FieldKind::Input, ui::sans(12));
+    QTest::keyClicks(f, QStringLiteral("1234"));
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QCOMPARE(f->text(), QStringLiteral("123"));
+    QTest::keyClick(f, Qt::Key_Home);
+    QTest::keyClick(f, Qt::Key_Delete);
+    QCOMPARE(f->text(), QStringLiteral("23"));
+    QTest::keyClick(f, Qt::Key_End);
+    QTest::keyClick(f, Qt::Key_Left);
+    QTest::keyClicks(f, QStringLiteral("."));
+    QCOMPARE(f->text(), QStringLiteral("2.3"));
+    QTest::keyClick(f, Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Space);
+    QCOMPARE(f->text(), QStringLiteral("2.3"));
+}
+
+void TestKeyFilters::noTypingList()
+{
+    QWidget w;
+    QComboBox *list = ui::list(&w, "cboTest", QRect(0, 0, 150, 30), ui::sans(12), ui::ListKind::NoTyping,
+                               {QStringLiteral("Sunny"), QStringLiteral("Overcast")}, QStringLiteral("Cloud Cover"));
+    QSignalSpy picks(list, &QComboBox::activated);
+    QTest::keyClicks(list, QStringLiteral("Sunny"));
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->placeholderText(), QStringLiteral("Cloud Cover"));
+    QCOMPARE(picks.count(), 0);
+    // The arrow keys still pick items.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), QStringLiteral("Sunny"));
+    QCOMPARE(picks.count(), 1);
+    // A list with a free text part shows what is typed, and picks nothing.
+    QComboBox *free = ui::list(&w, "cboFree", QRect(0, 40, 150, 30), ui::sans(12), ui::ListKind::FreeText,
+                               {QStringLiteral("Sunny"), QStringLiteral("Overcast")}, QStringLiteral("Cloud Cover"));
+    QSignalSpy freePicks(free, &QComboBox::activated);
+    free->lineEdit()->clear();
+    QTest::keyClicks(free->lineEdit(), QStringLiteral("Sunny"));
+    QTest::keyClick(free->lineEdit(), Qt::Key_Return);
+    QCOMPARE(free->currentText(), QStringLiteral("Sunny"));
+    QCOMPARE(freePicks.count(), 0);
+    QCOMPARE(free->count(), 2);
+}
+
+QTEST_MAIN(TestKeyFilters)
+#include "tst_keyfilters.moc"
