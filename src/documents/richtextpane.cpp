@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,22 +23,11 @@ RichTextPane::LinkOpener &linkOpener()
     return opener;
 }
 
-// A document that never loads anything by itself: QTextDocument would otherwise
-// read local files named by image or link addresses it does not hold.
-class SealedDocument : public QTextDocument
-{
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
 }  // namespace
 
 RichTextPane::RichTextPane(QWidget *parent)
     : QTextBrowser(parent)
 {
-    setDocument(new SealedDocument(this));
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -193,9 +183,13 @@ void RichTextPane::openLink(const QUrl &url)
 
 QVariant RichTextPane::loadResource(int type, const QUrl &name)
 {
-    Q_UNUSED(type);
+    // Nothing is ever loaded from outside the document: its pictures come with
+    // it. The answer must be a valid empty value; given nothing at all,
+    // QTextDocument would go on to read a local file named by the address.
     Q_UNUSED(name);
-    return {};
+    if (type == QTextDocument::ImageResource)
+        return QVariant::fromValue(QImage());
+    return QVariant::fromValue(QString());
 }
 
 }  // namespace sunwarden

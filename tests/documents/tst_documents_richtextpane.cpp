@@ -341,8 +341,14 @@ void TestRichTextPane::nothingLoadedFromOutside()
     QVERIFY(img.save(png));
     RichTextPane pane;
     pane.setSearchPaths({dir.path()});
-    QVERIFY(pane.document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(png)).isNull());
-    QVERIFY(pane.document()->resource(QTextDocument::ImageResource, QUrl(u"outside.png"_qs)).isNull());
+    for (const QUrl &url : {QUrl::fromLocalFile(png), QUrl(u"outside.png"_qs)}) {
+        const QVariant r = pane.document()->resource(QTextDocument::ImageResource, url);
+        QVERIFY(r.value<QImage>().isNull());
+        QVERIFY(r.value<QByteArray>().isEmpty());
+    }
+    // A loaded document naming the file shows nothing in its place.
+    pane.loadRtf("{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"" + png.toUtf8() + "\"}{\\fldrslt x}}}");
+    QCOMPARE(pane.plainText(), u"x"_qs);
 }
 
 void TestRichTextPane::caretMovesByKeyboard()

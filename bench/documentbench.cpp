@@ -1,0 +1,157 @@
+// Measures how long the shipped documents take to load into a pane, and the
+// RTF reader's throughput on a large generated document, next to Debian's
+// unrtf converting the same file (when it is installed).
+//
+// usage: sunwarden_documentbench [--documents DIR] [--repeats N] [--megabytes M]
+
+#include "documents/appfolder.h"
+#include "documents/documentloader.h"
+#include "documents/richtextpane.h"
+#include "documents/rtfreader.h"
+#include "models/documentnames.h"
+#include "screens/messagebox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace sunwarden;
+
+namespace {
+
+double medianMs(int repeats, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    times.reserve(size_t(repeats));
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A document of about `bytes` bytes using what real writers produce:
+// formatting runs, hex and Unicode escapes, lists, fields and tables.
+QByteArray generatedRtf(qsizetype bytes)
+{
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset2 Symbol;}}\n"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red178\\green34\\blue34;}\n"
+        "{\\info{\\title Generated}}\\viewkind4\\uc1\\f0\\fs20\n";
+    int n = 0;
+    while (rtf.size() < bytes) {
+        ++n;
+        rtf += "{\\pard\\ql\\sa100\\li0\\fi0\\outlinelevel1\\b\\cf2\\fs24 Section " + QByteArray::number(n) + "\\par}\n";
+        rtf += "{\\pard\\ql\\sa100 Players drink 8 to 10 oz (240\\u8211\\'96 300 ml) every 15 minutes; the WBGT is 30"
+               "\\u176\\'b0C. {\\b Bold words}, {\\i italic words} and {\\ul underlined words} with a "
+               "{\\field{\\*\\fldinst{HYPERLINK \"https://www.example.org/heat\"}}{\\fldrslt{\\ul link}}}"
+               " and caf\\'e9 \\ldblquote quotes\\rdblquote.\\par}\n";
+        rtf += "{\\pard\\sa0\\li360\\fi-360{\\pntext\\f1\\'b7\\tab}Rest in shade and take off equipment.\\par}\n"
+               "{\\pard\\sa0\\li360\\fi-360{\\pntext\\f1\\'b7\\tab}Watch for cramps, dizziness and nausea.\\par}\n";
+        if (n % 4 == 0) {
+            rtf += "{\\trowd\\trgaph120\\cellx3000\\cellx6000\\intbl{\\pard\\intbl WBGT\\cell}{\\pard\\intbl Advice\\cell}\\row}\n"
+                   "{\\trowd\\trgaph120\\cellx3000\\cellx6000\\intbl{\\pard\\intbl 28\\cell}{\\pard\\intbl Rest often\\cell}\\row}\n";
+        }
+    }
+    return rtf + "}";
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString folder = QStringLiteral(SUNWARDEN_BUILD_DOCUMENTS_DIR);
+    int repeats = 21;
+    int megabytes = 8;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--documents")
+            folder = args[i + 1];
+        else if (args[i] == u"--repeats")
+            repeats = std::max(1, args[i + 1].toInt());
+        else if (args[i] == u"--megabytes")
+            megabytes = std::clamp(args[i + 1].toInt(), 1, 15);
+    }
+
+    // The shipped documents, loaded into a pane as the screens do.
+    setApplicationFolderForTesting(folder);
+    int failures = 0;
+    setMessageSink([&failures](QWidget *, const QString &text) {
+        ++failures;
+        std::printf("  ! %s\n", qPrintable(text));
+    });
+    RichTextPane pane;
+    pane.setChangeRule(RichTextPane::ChangeRule::A);
+    pane.resize(640, 480);
+    std::printf("Shipped documents in %s (median of %d loads into a pane, ms)\n", qPrintable(folder), repeats);
+    std::vector<double> all;
+    for (std::string_view name : docs::all) {
+        const QString path = documentPath(name);
+        if (!QFileInfo::exists(path)) {
+            std::printf("  %8s  %s\n", "missing", qPrintable(QFileInfo(path).fileName()));
+            continue;
+        }
+        const double ms = medianMs(repeats, [&] { loadDocument(&pane, name); });
+        all.push_back(ms);
+        std::printf("  %8.3f  %7lld B  %s\n", ms, static_cast<long long>(QFileInfo(path).size()),
+                    qPrintable(QFileInfo(path).fileName()));
+    }
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        std::printf("  documents: %zu, median %.3f ms, slowest %.3f ms\n", all.size(), all[all.size() / 2], all.back());
+    }
+
+    // Throughput on a large generated document.
+    QTemporaryDir dir;
+    const QByteArray big = generatedRtf(qsizetype(megabytes) * 1024 * 1024);
+    const QString bigPath = dir.filePath(QStringLiteral("generated.rtf"));
+    {
+        QFile f(bigPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(big) != big.size()) {
+            std::printf("cannot write %s\n", qPrintable(bigPath));
+            return 1;
+        }
+    }
+    const double mb = double(big.size()) / (1024.0 * 1024.0);
+    const int bigRepeats = 5;
+    std::printf("\nGenerated document: %.2f MiB (median of %d runs)\n", mb, bigRepeats);
+    QTextDocument doc;
+    const double readMs = medianMs(bigRepeats, [&] { readRtf(big, &doc); });
+    std::printf("  readRtf into QTextDocument  %9.1f ms  %7.1f MiB/s  (%d characters)\n", readMs, mb / (readMs / 1000.0),
+                doc.characterCount());
+
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        std::printf("  unrtf is not installed (apt-get install unrtf) - no comparison\n");
+        return failures ? 1 : 0;
+    }
+    for (const char *mode : {"--text", "--html"}) {
+        bool ok = true;
+        const double ms = medianMs(bigRepeats, [&] {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start(unrtf, {QString::fromLatin1(mode), bigPath});
+            ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && ok;
+        });
+        std::printf("  unrtf %-6s (subprocess)    %9.1f ms  %7.1f MiB/s%s\n", mode, ms, mb / (ms / 1000.0),
+                    ok ? "" : "  (unrtf failed)");
+    }
+    return failures ? 1 : 0;
+}
