@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Benchmarks: start-up time and peak memory against a minimal Qt program on a
+# real X server (Xvfb), click responsiveness and document loading in-process.
+# Usage: bash bench/run.sh [RUNS]     (default 15 start-ups of each program)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+bash scripts/install-deps.sh --test
+if ! dpkg-query -W -f='${Status}' libx11-dev 2>/dev/null | grep -q "install ok installed"; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq libx11-dev
+fi
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUNWARDEN_BUILD_BENCH=ON -DSUNWARDEN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel
+
+display=:97
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=$display
+unset QT_QPA_PLATFORM
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+startup() {  # program → "median_ms median_kib"
+  local times=() mems=() out
+  "$build/bench/sunwarden_mapwait" 300 "$1" >/dev/null  # warm the caches
+  for _ in $(seq "$runs"); do
+    out=$("$build/bench/sunwarden_mapwait" 300 "$1")
+    times+=("${out% *}") mems+=("${out#* }")
+  done
+  echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${mems[@]}" | median)"
+}
+
+read -r min_ms min_kib < <(startup "$build/bench/sunwarden_minimal")
+read -r sw_ms sw_kib < <(startup "$build/bin/sunwarden")
+echo "Start-up to first window mapped (median of $runs, Xvfb):"
+printf '  minimal Qt program  %8.1f ms  %8d KiB peak\n' "$min_ms" "$min_kib"
+printf '  Sunwarden           %8.1f ms  %8d KiB peak\n' "$sw_ms" "$sw_kib"
+awk -v a="$sw_ms" -v b="$min_ms" -v c="$sw_kib" -v d="$min_kib" \
+  'BEGIN { printf "  ratio               %8.2f x      %8.2f x   (goal: 1.30 or less)\n", a/b, c/d }'
+echo
+echo "Responsiveness (in-process, offscreen):"
+QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench"
+echo
+echo "Document loading (in-process, offscreen):"
+QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_documentbench"

@@ -1,0 +1,195 @@
+// How long the program takes to answer a click: Calculate on every calculator
+// (to all fields written and the document shown), opening the readme viewer
+// with the largest document, "Go To Calculator" and "Home". Median of
+// repeated runs, in milliseconds.
+
+#include "documents/appfolder.h"
+#include "documents/readmeviewer.h"
+#include "models/documentnames.h"
+#include "screens/messagebox.h"
+#include "screens/screenregistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace sunwarden;
+
+namespace {
+
+ScreenRegistry &reg()
+{
+    return ScreenRegistry::instance();
+}
+
+template <typename T>
+T *find(Screen s, const char *name)
+{
+    return reg().window(s)->findChild<T *>(QString::fromLatin1(name));
+}
+
+void type(Screen s, const char *field, const char *text)
+{
+    find<QLineEdit>(s, field)->setText(QString::fromLatin1(text));
+}
+
+void pick(Screen s, const char *list, const char *item)
+{
+    auto *c = find<QComboBox>(s, list);
+    const int i = c->findText(QString::fromUtf8(item));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+void click(Screen s, const char *button)
+{
+    find<QPushButton>(s, button)->click();
+}
+
+// Times `action` after `prepare`, runs times, and prints the median.
+void measure(const char *what, const std::function<void()> &prepare, const std::function<void()> &action, int runs = 31)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        action();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s %8.3f ms (median of %d, max %.3f)\n", what, ms[ms.size() / 2], runs, ms.back());
+}
+
+void closeAll()
+{
+    for (int i = 0; i < kScreenCount; ++i) {
+        if (ScreenBase *w = reg().window(Screen(i))) {
+            w->setCloseGuard(false);
+            reg().close(Screen(i));
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_BUILD_DOCUMENTS_DIR));
+    setMessageSink([](QWidget *, const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+
+    measure("Calculate, Airport Data (Football)",
+            [] {
+                reg().show(Screen::AirportData);
+                find<QLineEdit>(Screen::AirportData, "txtSportName")->setText(QStringLiteral("Football"));
+                type(Screen::AirportData, "txtTempDB", "90");
+                type(Screen::AirportData, "txtRH", "50");
+                pick(Screen::AirportData, "cboTime", "2 pm");
+                pick(Screen::AirportData, "cboCloud_Cover", "Sunny");
+            },
+            [] { click(Screen::AirportData, "cmdCalculate"); });
+    measure("Calculate, Sling Psychrometer (Tennis)",
+            [] {
+                reg().show(Screen::SlingPsychrometer);
+                find<QLineEdit>(Screen::SlingPsychrometer, "txtSportName")->setText(QStringLiteral("Tennis"));
+                type(Screen::SlingPsychrometer, "txtTempDB", "90");
+                type(Screen::SlingPsychrometer, "txtTempWB", "75");
+                pick(Screen::SlingPsychrometer, "cboCloud_Cover", "Sunny");
+            },
+            [] { click(Screen::SlingPsychrometer, "cmdCalculate"); });
+    measure("Calculate, Mannix (Soccer)",
+            [] {
+                reg().show(Screen::Mannix);
+                find<QLineEdit>(Screen::Mannix, "txtSportName")->setText(QStringLiteral("Soccer"));
+                type(Screen::Mannix, "txtTempDB", "90");
+                type(Screen::Mannix, "txtTempWB", "75");
+                type(Screen::Mannix, "txtRH", "50");
+                pick(Screen::Mannix, "cboCloud_Cover", "Sunny");
+            },
+            [] { click(Screen::Mannix, "cmdCalculate"); });
+    measure("Calculate, Dew Point to WBGT",
+            [] {
+                reg().show(Screen::DewPoint);
+                type(Screen::DewPoint, "txtTempDB", "90");
+                type(Screen::DewPoint, "txtDP", "70");
+            },
+            [] { click(Screen::DewPoint, "cmdCalculate"); });
+    measure("Calculate, Heat Index to WBGT",
+            [] {
+                reg().show(Screen::HeatIndexWbgt);
+                type(Screen::HeatIndexWbgt, "txtHeatIndex", "100");
+                pick(Screen::HeatIndexWbgt, "cboCloud_Cover", "Sunny");
+            },
+            [] { click(Screen::HeatIndexWbgt, "cmdCalculate"); });
+    measure("Calculate, Heat Index",
+            [] {
+                reg().show(Screen::HeatIndex);
+                type(Screen::HeatIndex, "txtDryBulbTemp", "90");
+                type(Screen::HeatIndex, "txtRH", "50");
+            },
+            [] { click(Screen::HeatIndex, "cmdCalculate"); });
+    measure("Calculate Total:, Event Safety",
+            [] {
+                reg().show(Screen::EventSafety);
+                pick(Screen::EventSafety, "cbo_WBGT", "73-81.9");
+                pick(Screen::EventSafety, "cbo_Duration", "60 to 120");
+                pick(Screen::EventSafety, "cbo_Intensity", "Moderate pace throughout");
+                pick(Screen::EventSafety, "cbo_Acclimatization", "Used to warm weather conditions");
+                pick(Screen::EventSafety, "cbo_Ability", "Good fitness level");
+                pick(Screen::EventSafety, "cbo_Age", "18 to 30");
+                pick(Screen::EventSafety, "cbo_Drinks", "15 to 25");
+                pick(Screen::EventSafety, "cbo_Time", "9 am to 12 noon");
+                pick(Screen::EventSafety, "cbo_Surface", "Grass");
+                pick(Screen::EventSafety, "cbo_Venue", "Outdoors");
+                pick(Screen::EventSafety, "cbo_Medical", "None");
+            },
+            [] { click(Screen::EventSafety, "cmd_Calculate"); });
+    closeAll();
+
+    // The largest shipped document.
+    std::string_view largest = docs::all.front();
+    qint64 largestSize = 0;
+    for (auto name : docs::all) {
+        const qint64 size = QFileInfo(documentPath(name)).size();
+        if (size > largestSize) {
+            largestSize = size;
+            largest = name;
+        }
+    }
+    const std::string label = "Open the viewer, " + std::string(largest.substr(1));
+    measure(label.c_str(), [] { closeAll(); reg().show(Screen::Directory); },
+            [largest] { openReadme({largest, nullptr, nullptr, ViewerLinks::None}); });
+
+    measure("Go To Calculator (Airport Data, new window)",
+            [] {
+                closeAll();
+                reg().show(Screen::ChooseSport);
+                find<QRadioButton>(Screen::ChooseSport, "OptAirportData")->setChecked(true);
+            },
+            [] { click(Screen::ChooseSport, "cmdTableOfContents"); });
+    measure("Home (Airport Data back to the selector)",
+            [] {
+                closeAll();
+                reg().show(Screen::ChooseSport);
+                find<QRadioButton>(Screen::ChooseSport, "OptAirportData")->setChecked(true);
+                click(Screen::ChooseSport, "cmdTableOfContents");
+            },
+            [] { click(Screen::AirportData, "cmdHome"); });
+    closeAll();
+    return 0;
+}
