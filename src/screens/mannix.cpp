@@ -37,6 +37,7 @@ MannixScreen::MannixScreen(QWidget *parent) : WeatherScreen(Screen::Mannix, kMan
     testField->setObjectName(QStringLiteral("txtTestSelectGuideline"));
     testField->setGeometry(twips(2040, 2040, 1095, 420));
     testField->setFont(sans(12, true));
+    testField->setReadOnly(true);  // nothing is ever meant to be in it
     testField->stackUnder(guidelines_);
     testField->hide();
     testSelectGuideline_ = testField;

@@ -57,7 +57,7 @@ struct WeatherProfile {
 class WeatherScreen : public ScreenBase {
     Q_OBJECT
 public:
-    // The guidance pane, the sport-name field and the hidden levels.
+    // The pane that shows the sport's guidance document.
     RichTextPane *guidancePane() const { return guidelines_; }
 
 protected:
