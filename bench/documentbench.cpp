@@ -99,22 +99,40 @@ int main(int argc, char *argv[])
     RichTextPane pane;
     pane.setChangeRule(RichTextPane::ChangeRule::A);
     pane.resize(640, 480);
-    std::printf("Shipped documents in %s (median of %d loads into a pane, ms)\n", qPrintable(folder), repeats);
+    pane.show();
+    std::printf("Shipped documents in %s, median of %d runs, ms:\n"
+                "  read = readRtf into a QTextDocument; pane = loadDocument into a shown 640x480 pane with\n"
+                "  rule A (file read, parse, Qt's layout of the first screenful, the rule's indents)\n",
+                qPrintable(folder), repeats);
+    std::printf("  %8s  %8s  %8s\n", "read", "pane", "bytes");
     std::vector<double> all;
+    std::vector<double> reads;
     for (std::string_view name : docs::all) {
         const QString path = documentPath(name);
         if (!QFileInfo::exists(path)) {
             std::printf("  %8s  %s\n", "missing", qPrintable(QFileInfo(path).fileName()));
             continue;
         }
-        const double ms = medianMs(repeats, [&] { loadDocument(&pane, name); });
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        QTextDocument plain;
+        const double readMs = medianMs(repeats, [&] { readRtf(bytes, &plain); });
+        const double ms = medianMs(repeats, [&] {
+            loadDocument(&pane, name);
+            QCoreApplication::processEvents();
+        });
+        // The pane's run includes the events it leaves (background layout, painting).
         all.push_back(ms);
-        std::printf("  %8.3f  %7lld B  %s\n", ms, static_cast<long long>(QFileInfo(path).size()),
+        reads.push_back(readMs);
+        std::printf("  %8.3f  %8.3f  %8lld  %s\n", readMs, ms, static_cast<long long>(bytes.size()),
                     qPrintable(QFileInfo(path).fileName()));
     }
     if (!all.empty()) {
         std::sort(all.begin(), all.end());
-        std::printf("  documents: %zu, median %.3f ms, slowest %.3f ms\n", all.size(), all[all.size() / 2], all.back());
+        std::sort(reads.begin(), reads.end());
+        std::printf("  %zu documents: read median %.3f ms, slowest %.3f ms; pane median %.3f ms, slowest %.3f ms\n",
+                    all.size(), reads[reads.size() / 2], reads.back(), all[all.size() / 2], all.back());
     }
 
     // Throughput on a large generated document.

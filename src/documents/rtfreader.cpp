@@ -1408,7 +1408,6 @@ void Reader::flushTable()
     QTextTableFormat tf;
     tf.setBorder(1);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
     tf.setCellPadding(4);
     for (const Row &r : rows) {
@@ -1571,10 +1570,14 @@ bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
 
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    doc->clear();
     {
+        // Emptying the document inside the same edit block makes the whole load
+        // one change from nothing to the new text, which a view's layout treats
+        // as a fresh document: it lays out the first screenful at once and the
+        // rest in the background, instead of all of it before returning.
         QTextCursor all(doc);
         all.beginEditBlock();
+        doc->clear();
         const QByteArray data = start == 0 ? rtf : rtf.mid(start);
         Reader reader(data, doc);
         reader.read();
