@@ -19,20 +19,6 @@
 
 namespace sunwarden {
 
-namespace {
-
-// A free-text list selects and reports as picked the item whose text the user
-// typed, once the typing is finished (Enter or the focus leaving). Typing must
-// change only what the box shows, so that hook is removed: only a pick from the
-// drop-down or by the arrow keys counts.
-void keepTypingOutOfPicks(QComboBox *list)
-{
-    if (QLineEdit *edit = list->lineEdit())
-        QObject::disconnect(edit, SIGNAL(editingFinished()), list, nullptr);
-}
-
-}  // namespace
-
 QFrame *framingRectangle(QWidget *parent, const char *name, const QRect &rect)
 {
     auto *f = new QFrame(parent);
@@ -103,7 +89,6 @@ QComboBox *AuxCalculatorScreen::cloudCoverList(const QRect &rect, QLineEdit *sky
     QComboBox *list = ui::list(this, "cboCloud_Cover", rect, ui::sans(12), ui::ListKind::FreeText, items,
                                ui::toQString(kCloudCoverPrompt));
     list->setToolTip(QStringLiteral("See \"References\" for naming conventions."));
-    keepTypingOutOfPicks(list);
     connect(list, &QComboBox::activated, this, [list, skyField](int index) {
         if (index < 0)
             return;
@@ -120,7 +105,6 @@ QComboBox *AuxCalculatorScreen::timeOfDayList(const QRect &rect, QLineEdit *time
         items << ui::toQString(item.text);
     QComboBox *list = ui::list(this, "cboTime", rect, ui::sans(12), ui::ListKind::FreeText, items,
                                ui::toQString(kDewPointTimePrompt));
-    keepTypingOutOfPicks(list);
     connect(list, &QComboBox::activated, this, [list, timeField](int index) {
         if (index < 0)
             return;
