@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sunwarden with its tests and runs every test.
+# Then the hardening runs: the window and document tests under valgrind, the
+# whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short run of every fuzz target ($SUNWARDEN_FUZZ_SECONDS each, default 60).
+# SUNWARDEN_HARDENING=0 leaves those out (a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
 bash scripts/build.sh -DSUNWARDEN_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${SUNWARDEN_BUILD_DIR:-build}" --output-on-failure --parallel 2
+
+[ "${SUNWARDEN_HARDENING:-1}" = 0 ] && exit 0
+bash scripts/memcheck.sh
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh "${SUNWARDEN_FUZZ_SECONDS:-60}"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz/) with clang into build-fuzz/ (or
+# $SUNWARDEN_FUZZ_BUILD_DIR) and runs each one for a while.
+#   bash scripts/fuzz.sh [seconds per target, default 60] [target...]
+# Targets: rtf numbers calculations (all when none is named). Inputs found to be
+# new are kept in <build>/corpus/<target>/; a crash, a failed check, a leak, a
+# hang (over 25 s for one input) or memory over 2 GB fails the run and leaves
+# the input in <build>/artifacts/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(rtf numbers calculations)
+build="${SUNWARDEN_FUZZ_BUILD_DIR:-build-fuzz}"
+jobs="${SUNWARDEN_JOBS:-2}"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DSUNWARDEN_BUILD_FUZZERS=ON -DSUNWARDEN_BUILD_GUI=OFF -DSUNWARDEN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/suppressions/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+
+status=0
+for target in "${targets[@]}"; do
+  program="$build/fuzz/fuzz_$target"
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  log="$build/fuzz_$target.log"
+  mkdir -p "$corpus" "$artifacts"
+  options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$artifacts/")
+  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+  # New inputs go to the first folder; the committed seeds are only read.
+  if "$program" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+    done_line=$(grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || true)
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    cov=$(sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/cov: \1 ft: \2 corpus: \3/p' <<<"$done_line")
+    echo "fuzz $target: ${seconds} s, $runs runs, $cov, no failure"
+  else
+    echo "fuzz $target: FAILED (log: $log, inputs: $artifacts/)"
+    grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|RELOAD)' "$log" | tail -60
+    status=1
+  fi
+done
+exit $status
