@@ -15,8 +15,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <vector>
-
 namespace sunwarden {
 
 QFrame *framingRectangle(QWidget *parent, const char *name, const QRect &rect)
