@@ -1,0 +1,147 @@
+// A program whose documents folder is missing altogether: every document load
+// tells the user which document could not be opened, nothing stale stays on
+// show, and every window still opens and calculates.
+
+#include "screentest.h"
+
+#include "documents/appfolder.h"
+#include "documents/documentloader.h"
+#include "documents/readmeviewer.h"
+#include "documents/richtextpane.h"
+#include "models/documentnames.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace sunwarden;
+using namespace sunwarden::test;
+
+namespace {
+
+ScreenRegistry &reg()
+{
+    return ScreenRegistry::instance();
+}
+
+QString fileName(std::string_view name)
+{
+    return QString::fromUtf8(name.substr(1).data(), qsizetype(name.size() - 1));
+}
+
+const QString kMissing = QStringLiteral("It may be missing from the program's documents folder.");
+
+// The one message recorded since the last check names the document as missing.
+bool reportedMissing(std::string_view document, qsizetype expectedCount)
+{
+    const QStringList &m = recorder().messages;
+    if (m.size() != expectedCount) {
+        qWarning("%lld messages, expected %lld", qlonglong(m.size()), qlonglong(expectedCount));
+        return false;
+    }
+    const QString &last = m.last();
+    if (!last.contains(u'"' + fileName(document) + u'"') || !last.endsWith(kMissing)) {
+        qWarning("message: %s", qPrintable(last));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class TestNoDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { closeAllScreens(); }
+    void cleanup() { closeAllScreens(); }
+    void cleanupTestCase() { setApplicationFolderForTesting({}); }
+
+    void everyLoadReportsTheMissingDocument();
+    void viewerShowsEveryDocumentAsMissing();
+    void everyWindowOpens();
+    void conditionsOfUse();
+    void calculatorStillCalculates();
+
+private:
+    QTemporaryDir parent_;
+};
+
+void TestNoDocuments::initTestCase()
+{
+    setUpScreens();
+    QVERIFY(parent_.isValid());
+    const QString absent = parent_.filePath(QStringLiteral("documents"));
+    setApplicationFolderForTesting(absent);
+    QVERIFY(!QFileInfo::exists(absent));
+}
+
+void TestNoDocuments::everyLoadReportsTheMissingDocument()
+{
+    qsizetype count = 0;
+    for (std::string_view name : docs::all) {
+        RichTextPane pane;
+        pane.setPlainText(QStringLiteral("shown before"));
+        QVERIFY(!loadDocument(&pane, name));
+        QVERIFY2(reportedMissing(name, ++count), name.data());
+        QVERIFY2(pane.plainText().isEmpty(), name.data());
+    }
+}
+
+void TestNoDocuments::viewerShowsEveryDocumentAsMissing()
+{
+    qsizetype count = 0;
+    for (std::string_view name : docs::all) {
+        openReadme(ReadmeRequest{name, locator::ChooseSport});
+        QVERIFY2(reportedMissing(name, ++count), name.data());
+        ScreenBase *viewer = reg().window(Screen::ReadMeViewer);
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY(child<RichTextPane>(Screen::ReadMeViewer, "txtAirportHazards")->plainText().isEmpty());
+    }
+    // Back still leaves the viewer for the selector.
+    child<QPushButton>(Screen::ReadMeViewer, "cmdBackfromReadme")->click();
+    QVERIFY(reg().window(Screen::ChooseSport));
+}
+
+void TestNoDocuments::everyWindowOpens()
+{
+    for (int i = 0; i < kScreenCount; ++i) {
+        ScreenBase *w = reg().show(Screen(i));
+        QVERIFY2(w && w->isVisible(), qPrintable(screenName(Screen(i))));
+    }
+    for (const QString &m : recorder().messages)
+        QVERIFY2(m.endsWith(kMissing), qPrintable(m));
+}
+
+void TestNoDocuments::conditionsOfUse()
+{
+    reg().show(Screen::Splash);
+    child<QPushButton>(Screen::Splash, "cmdDisclaimer")->click();
+    QVERIFY(reportedMissing(docs::Disclaimer, 1));
+    QVERIFY(child<RichTextPane>(Screen::About, "txtDisclaimer")->plainText().isEmpty());
+    child<QPushButton>(Screen::About, "cmdOK")->click();
+    QVERIFY(reg().window(Screen::Splash));
+}
+
+void TestNoDocuments::calculatorStillCalculates()
+{
+    reg().field(Screen::AirportData, "txtSportName")->setText(QStringLiteral("Football"));
+    reg().show(Screen::AirportData);
+    QTest::keyClicks(child<QLineEdit>(Screen::AirportData, "txtTempDB"), QStringLiteral("90"));
+    QTest::keyClicks(child<QLineEdit>(Screen::AirportData, "txtRH"), QStringLiteral("50"));
+    QVERIFY(pick(child<QComboBox>(Screen::AirportData, "cboTime"), QStringLiteral("2 pm")));
+    QVERIFY(pick(child<QComboBox>(Screen::AirportData, "cboCloud_Cover"), QStringLiteral("Sunny")));
+    child<QPushButton>(Screen::AirportData, "cmdCalculate")->click();
+    QCOMPARE(recorder().messages.size(), 1);
+    QVERIFY2(recorder().messages.first().endsWith(kMissing), qPrintable(recorder().messages.first()));
+    for (const char *result : {"txtTempWB", "txtAdjWB", "txtAdjDB", "txtWBGT", "txtMaxHazard"})
+        QVERIFY2(!text(Screen::AirportData, result).isEmpty(), result);
+    QVERIFY(child<RichTextPane>(Screen::AirportData, "txtGuidelines")->plainText().isEmpty());
+
+    // A second calculation reports the document again rather than failing silently.
+    child<QPushButton>(Screen::AirportData, "cmdCalculate")->click();
+    QCOMPARE(recorder().messages.size(), 2);
+}
+
+QTEST_MAIN(TestNoDocuments)
+#include "tst_nodocuments.moc"
