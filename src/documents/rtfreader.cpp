@@ -1490,10 +1490,9 @@ QTextCharFormat Reader::charFormat(const CharState &cs) const
         f.setFontStyleHint(it->second.hint);
     }
     f.setFontPointSize(cs.halfPoints / 2.0);
-    if (cs.bold)
-        f.setFontWeight(QFont::Bold);
-    if (cs.italic)
-        f.setFontItalic(true);
+    // Explicit both ways: a pane's own font (a bold window font, say) must not show through.
+    f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(cs.italic);
     if (cs.underline)
         f.setFontUnderline(true);
     if (cs.strike)

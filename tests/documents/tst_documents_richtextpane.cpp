@@ -77,7 +77,27 @@ private slots:
     void mouseClickOnLink();
     void nothingLoadedFromOutside();
     void caretMovesByKeyboard();
+    void paneFontDoesNotShowThrough();
 };
+
+void TestRichTextPane::paneFontDoesNotShowThrough()
+{
+    // A pane in a window whose font is bold and italic shows plain text plain.
+    QWidget window;
+    QFont bold = window.font();
+    bold.setBold(true);
+    bold.setItalic(true);
+    window.setFont(bold);
+    RichTextPane pane(&window);
+    QVERIFY(pane.loadRtf("{\\rtf1\\ansi plain {\\b bold} plain}"));
+    QTextCursor c(pane.document());
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+    QVERIFY(!c.charFormat().fontItalic());
+    QVERIFY(!QFontInfo(c.charFormat().font()).bold());
+    c.setPosition(8);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+}
 
 void TestRichTextPane::readOnlyButSelectable()
 {
