@@ -128,7 +128,7 @@ def main():
         target = name + (".rtf.in" if name in TEMPLATES else ".rtf")
         with open(os.path.join(CONTENT, target), "w", encoding="ascii", newline="\n") as f:
             f.write(rtf)
-        rows.append((target, first_title(md)))
+        rows.append((name + ".rtf", first_title(md)))  # the name the program ships it under
     with open(os.path.join(HERE, "titles.tsv"), "w", encoding="utf-8", newline="\n") as f:
         for target, title in rows:
             f.write("%s\t%s\n" % (target, title))

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QFile>
+#include <QHash>
 #include <QtTest>
 
 #include <memory>
@@ -189,24 +191,34 @@ void TestDocumentLoader::ruleRunsOncePerLoad()
 
 void TestDocumentLoader::shippedDocuments_data()
 {
+    // Every catalogue name has a document, whose first line is its title.
+    QFile list(QStringLiteral(SUNWARDEN_TITLES_FILE));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<QString, QString> titles;
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        titles.insert(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1));
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
     for (std::string_view name : docs::all) {
         const QString file = fileName(name);
-        QTest::newRow(file.toUtf8().constData()) << file;
+        QTest::newRow(file.toUtf8().constData()) << file << titles.value(file);
     }
 }
 
 void TestDocumentLoader::shippedDocuments()
 {
     QFETCH(QString, name);
+    QFETCH(QString, title);
     setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_BUILD_DOCUMENTS_DIR));
     const std::string key = "\\" + name.toStdString();
-    if (!QFileInfo::exists(documentPath(key)))
-        QSKIP("not written yet");
+    QVERIFY2(QFileInfo::exists(documentPath(key)), "the document is missing");
     RichTextPane pane;
     QVERIFY(loadDocument(&pane, key));
     QVERIFY(messages_.isEmpty());
-    QVERIFY(!pane.plainText().trimmed().isEmpty());
+    QVERIFY(!title.isEmpty());
+    QCOMPARE(pane.plainText().section(QLatin1Char('\n'), 0, 0).trimmed(), title);
+    // The maker's addresses were filled in at build time.
+    QVERIFY(!pane.plainText().contains(QLatin1String("@SUNWARDEN")));
 }
 
 QTEST_MAIN(TestDocumentLoader)
