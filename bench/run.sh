@@ -18,16 +18,16 @@ display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X${display#:} ] && break; sleep 0.1; done
 export DISPLAY=$display
 unset QT_QPA_PLATFORM
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 startup() {  # program → "median_ms median_kib"
   local times=() mems=() out
-  "$build/bench/sunwarden_mapwait" 300 "$1" >/dev/null  # warm the caches
+  "$build/bench/sunwarden_mapwait" 300 "$1" >/dev/null 2>&1  # warm the caches
   for _ in $(seq "$runs"); do
-    out=$("$build/bench/sunwarden_mapwait" 300 "$1")
+    out=$("$build/bench/sunwarden_mapwait" 300 "$1" 2>/dev/null)
     times+=("${out% *}") mems+=("${out#* }")
   done
   echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${mems[@]}" | median)"
@@ -42,7 +42,8 @@ awk -v a="$sw_ms" -v b="$min_ms" -v c="$sw_kib" -v d="$min_kib" \
   'BEGIN { printf "  ratio               %8.2f x      %8.2f x   (goal: 1.30 or less)\n", a/b, c/d }'
 echo
 echo "Responsiveness (in-process, offscreen):"
-QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench"
+QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench" 2>&1 | grep -v 'does not support raise'
+
 echo
 echo "Document loading (in-process, offscreen):"
 QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_documentbench"
