@@ -4,10 +4,13 @@
 // fit their fields, read as finite numbers and never show "nan" or "inf".
 //
 // Input: the first byte chooses the calculator and how the fields were
-// filled; the rest is the fields' texts separated by '|'.
+// filled; the rest is the fields' texts separated by '|'. For the event risk
+// score, whose points come only from its lists, each following byte picks an
+// item of one factor's list (or none).
 
 #include "models/calculations.h"
 #include "models/numeric.h"
+#include "models/riskscore.h"
 
 #include <cctype>
 #include <cmath>
@@ -104,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     g_input = std::string_view(reinterpret_cast<const char *>(data), size);
     const unsigned choice = data[0];
-    const bool asTyped = (choice / 6) % 2 == 0;
+    const unsigned calculator = choice % 7;
+    const bool asTyped = (choice / 7) % 2 == 0;
 
     std::vector<std::string_view> parts;
     std::string_view rest = g_input.substr(1);
@@ -124,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return kept.back();
     };
 
-    switch (choice % 6) {
+    switch (calculator) {
     case 0: {
         const char *calc = "airport";
         const AirportFields f{number(0, maxlen::AirportDryBulb), number(1, maxlen::AirportRh), parts[2], parts[3],
@@ -190,6 +194,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (stopped(calc, c))
             break;
         checkResult(calc, c.heatIndex, 0);
+        break;
+    }
+    case 6: {
+        const char *calc = "event risk score";
+        RiskPointTexts points;
+        for (int i = 0; i < kScoredFactorCount; ++i) {
+            const auto factor = static_cast<RiskFactor>(i);
+            const auto items = riskItems(factor);
+            const size_t pick = size_t(1 + i) < size ? data[1 + i] % (items.size() + 1) : items.size();
+            if (pick < items.size()) {
+                const auto p = riskPointsFor(factor, items[pick]);
+                if (!p)
+                    fail(calc, "a list item without points", items[pick]);
+                points[size_t(i)] = std::string(*p);
+            }
+        }
+        const RiskOutcome r = evaluateRiskScore(points);
+        switch (r.kind) {
+        case RiskOutcome::Kind::MissingData:
+            if (r.message.empty())
+                fail(calc, "missing data without a message");
+            break;
+        case RiskOutcome::Kind::MedicalReferral:
+            if (r.document.empty())
+                fail(calc, "a medical referral without a document");
+            break;
+        case RiskOutcome::Kind::Scored:
+            checkResult(calc, r.totalText, 0);
+            if (r.total < 0 || r.total > 20 * kScoredFactorCount)
+                fail(calc, "a total outside the possible points", r.totalText);
+            if (r.document.empty())
+                fail(calc, "a total without a recommendation", r.totalText);
+            break;
+        }
         break;
     }
     }

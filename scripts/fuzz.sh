@@ -16,7 +16,7 @@ build="${SUNWARDEN_FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${SUNWARDEN_JOBS:-2}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_CXX_COMPILER=clang++ \
       -DSUNWARDEN_BUILD_FUZZERS=ON -DSUNWARDEN_BUILD_GUI=OFF -DSUNWARDEN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
@@ -37,13 +37,13 @@ for target in "${targets[@]}"; do
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   # New inputs go to the first folder; the committed seeds are only read.
   if "$program" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
-    done_line=$(grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || true)
+    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     cov=$(sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/cov: \1 ft: \2 corpus: \3/p' <<<"$done_line")
     echo "fuzz $target: ${seconds} s, $runs runs, $cov, no failure"
   else
     echo "fuzz $target: FAILED (log: $log, inputs: $artifacts/)"
-    grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|RELOAD)' "$log" | tail -60
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|RELOAD)' "$log" | tail -60
     status=1
   fi
 done
