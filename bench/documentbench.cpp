@@ -96,13 +96,31 @@ int main(int argc, char *argv[])
         ++failures;
         std::printf("  ! %s\n", qPrintable(text));
     });
-    RichTextPane pane;
-    pane.setChangeRule(RichTextPane::ChangeRule::A);
-    pane.resize(640, 480);
-    pane.show();
+    // Each document goes into a pane like the one that shows it: the guidance
+    // pane (rule A) of the weather-source screens, the about box's pane
+    // (rule B), or the readme viewer's (no rule).
+    const std::string_view guidance[] = {
+        docs::FootballModerate, docs::FootballModeratelyHigh, docs::FootballHigh, docs::FootballVeryHigh,
+        docs::FootballDangerous, docs::SoccerLow, docs::SoccerModerate, docs::SoccerHigh, docs::SoccerVeryHigh,
+        docs::SoccerDangerous, docs::RunningLow, docs::RunningModerate, docs::RunningHigh, docs::RunningVeryHigh,
+        docs::RunningDangerous, docs::TennisLow, docs::TennisHighRisk, docs::TennisDangerous, docs::BaseballLow,
+        docs::BaseballHigh};
+    RichTextPane guidancePane, aboutPane, viewerPane;
+    guidancePane.setChangeRule(RichTextPane::ChangeRule::A);
+    guidancePane.resize(249, 313);
+    aboutPane.setChangeRule(RichTextPane::ChangeRule::B);
+    aboutPane.resize(529, 273);
+    viewerPane.resize(593, 337);
+    for (RichTextPane *p : {&guidancePane, &aboutPane, &viewerPane})
+        p->show();
+    auto paneFor = [&](std::string_view name) -> RichTextPane & {
+        if (std::find(std::begin(guidance), std::end(guidance), name) != std::end(guidance))
+            return guidancePane;
+        return name == docs::Disclaimer ? aboutPane : viewerPane;
+    };
     std::printf("Shipped documents in %s, median of %d runs, ms:\n"
-                "  read = readRtf into a QTextDocument; pane = loadDocument into a shown 640x480 pane with\n"
-                "  rule A (file read, parse, Qt's layout of the first screenful, the rule's indents)\n",
+                "  read = readRtf into a QTextDocument; pane = loadDocument into a shown pane of the size\n"
+                "  and rule of the one that shows it (file read, parse, layout of the first screenful, the rule)\n",
                 qPrintable(folder), repeats);
     std::printf("  %8s  %8s  %8s\n", "read", "pane", "bytes");
     std::vector<double> all;
@@ -119,7 +137,7 @@ int main(int argc, char *argv[])
         QTextDocument plain;
         const double readMs = medianMs(repeats, [&] { readRtf(bytes, &plain); });
         const double ms = medianMs(repeats, [&] {
-            loadDocument(&pane, name);
+            loadDocument(&paneFor(name), name);
             QCoreApplication::processEvents();
         });
         // The pane's run includes the events it leaves (background layout, painting).
