@@ -3,6 +3,7 @@
 // boxes and web links recorded instead of shown, and lookups by object name.
 
 #include "documents/appfolder.h"
+#include "documents/richtextpane.h"
 #include "documents/shellopen.h"
 #include "screens/messagebox.h"
 #include "screens/screenregistry.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -50,6 +52,16 @@ inline void closeAllScreens()
     recorder() = {};
 }
 
+inline ScreenRegistry &reg()
+{
+    return ScreenRegistry::instance();
+}
+
+inline bool isOpen(Screen s)
+{
+    return reg().window(s) != nullptr;
+}
+
 template <typename T = QWidget>
 T *child(Screen screen, const char *name)
 {
@@ -61,6 +73,20 @@ inline QString text(Screen screen, const char *name)
 {
     auto *e = child<QLineEdit>(screen, name);
     return e ? e->text() : QStringLiteral("<no field %1>").arg(QString::fromLatin1(name));
+}
+
+// Clicks a button of a screen.
+inline void click(Screen screen, const char *button)
+{
+    auto *b = child<QPushButton>(screen, button);
+    QVERIFY2(b, button);
+    b->click();
+}
+
+// The first line of a pane's document: its title.
+inline QString firstLine(RichTextPane *pane)
+{
+    return pane ? pane->plainText().section(QLatin1Char('\n'), 0, 0).trimmed() : QStringLiteral("<no pane>");
 }
 
 // Picks the item with the given text, as a user does with the mouse.

@@ -18,16 +18,6 @@ Q_DECLARE_METATYPE(sunwarden::Screen)
 
 namespace {
 
-ScreenRegistry &reg()
-{
-    return ScreenRegistry::instance();
-}
-
-bool isOpen(Screen s)
-{
-    return reg().window(s) != nullptr;
-}
-
 QLineEdit *lineEdit(Screen s, const char *name)
 {
     return child<QLineEdit>(s, name);
@@ -49,13 +39,6 @@ void pickIn(Screen s, const char *list, const QString &item)
     QVERIFY2(pick(c, item), qPrintable(item));
 }
 
-void click(Screen s, const char *button)
-{
-    auto *b = child<QPushButton>(s, button);
-    QVERIFY2(b, button);
-    b->click();
-}
-
 // The texts of every line edit of a window, by object name.
 QMap<QString, QString> fieldTexts(Screen s)
 {
@@ -64,11 +47,6 @@ QMap<QString, QString> fieldTexts(Screen s)
         if (!f->objectName().isEmpty())
             out[f->objectName()] = f->text();
     return out;
-}
-
-QString firstLine(RichTextPane *pane)
-{
-    return pane ? pane->plainText().section(QLatin1Char('\n'), 0, 0).trimmed() : QStringLiteral("<no pane>");
 }
 
 const QString kDryBulbMsg = QStringLiteral("Please Enter Dry Bulb Temp");

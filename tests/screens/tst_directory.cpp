@@ -16,16 +16,6 @@ Q_DECLARE_METATYPE(sunwarden::Screen)
 
 namespace {
 
-ScreenRegistry &reg()
-{
-    return ScreenRegistry::instance();
-}
-
-bool isOpen(Screen s)
-{
-    return reg().window(s) != nullptr;
-}
-
 DirectoryScreen *directory()
 {
     return qobject_cast<DirectoryScreen *>(reg().show(Screen::Directory));

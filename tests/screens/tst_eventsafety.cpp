@@ -19,16 +19,6 @@ Q_DECLARE_METATYPE(Picks)
 
 namespace {
 
-ScreenRegistry &reg()
-{
-    return ScreenRegistry::instance();
-}
-
-bool isOpen(Screen s)
-{
-    return reg().window(s) != nullptr;
-}
-
 constexpr Screen kCalc = Screen::EventSafety;
 
 QComboBox *list(const QString &name)

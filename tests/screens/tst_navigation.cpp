@@ -18,23 +18,6 @@ using namespace sunwarden::test;
 
 namespace {
 
-ScreenRegistry &reg()
-{
-    return ScreenRegistry::instance();
-}
-
-bool isOpen(Screen s)
-{
-    return reg().window(s) != nullptr;
-}
-
-void click(Screen s, const char *button)
-{
-    auto *b = child<QPushButton>(s, button);
-    QVERIFY2(b, button);
-    b->click();
-}
-
 QRadioButton *option(const char *name)
 {
     return child<QRadioButton>(Screen::ChooseSport, name);
@@ -57,11 +40,6 @@ RichTextPane *viewerPane()
 }
 
 // The first line of a shipped document, as the pane shows it.
-QString firstLine(RichTextPane *pane)
-{
-    return pane ? pane->plainText().section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
-}
-
 QString firstLineOf(std::string_view document)
 {
     RichTextPane pane;

@@ -19,11 +19,6 @@ using namespace sunwarden::test;
 
 namespace {
 
-ScreenRegistry &reg()
-{
-    return ScreenRegistry::instance();
-}
-
 QString fileName(std::string_view name)
 {
     return QString::fromUtf8(name.substr(1).data(), qsizetype(name.size() - 1));
