@@ -43,14 +43,14 @@ AirportDataScreen::AirportDataScreen(QWidget *parent) : WeatherScreen(Screen::Ai
     label(this, "lblRH", QStringLiteral("Relative Humidity in % *"), twips(4440, 780, 3375, 375), big);
     rh_ = field(this, "txtRH", twips(8040, 720, 1095, 495), K::Input, big, maxlen::AirportRh);
 
-    time_ = list(this, "cboTime", twips(4440, 1320, 2895, 480), big, ListKind::NoTyping, timeItemList(),
+    time_ = list(this, "cboTime", twips(4440, 1320, 2895, 480), big, ListKind::NoTyping, timeItemTexts(),
                  toQString(kAirportTimePrompt));
     time_->setToolTip(QStringLiteral("DST = Daylight Saving Time."));
     label(this, "lblAsterix1", QStringLiteral("*"), twips(7440, 1320, 255, 255), big);
     timeFactor_ = field(this, "txtTime", twips(8040, 1320, 1095, 495), K::InputReadOnly, big);
 
     cloudCover_ = list(this, "cboCloud_Cover", twips(4440, 1920, 2895, 480), big, ListKind::NoTyping,
-                       skyItemList(), toQString(kCloudCoverPrompt));
+                       skyItemTexts(), toQString(kCloudCoverPrompt));
     cloudCover_->setToolTip(QStringLiteral("See \"References\" for naming conventions."));
     label(this, "lblAsterix2", QStringLiteral("*"), twips(7440, 1920, 255, 255), big);
     sky_ = field(this, "txtSky", twips(8040, 1920, 1095, 495), K::InputReadOnly, big);
@@ -77,8 +77,8 @@ AirportDataScreen::AirportDataScreen(QWidget *parent) : WeatherScreen(Screen::Ai
 
     promptAsText(time_);
     promptAsText(cloudCover_);
-    connectTimeList(time_, timeFactor_);
-    connectSkyList(cloudCover_, sky_);
+    ui::writeTimeFactorOnPick(time_, timeFactor_);
+    ui::writeSkyIndexOnPick(cloudCover_, sky_);
 
     tabOrder({tempDB_, rh_, time_, cloudCover_, calculate_, reset_, home_, tempWB_, timeFactor_, sky_, adjWB_, wbgt_,
               adjDB_, sportName_, testField});

@@ -81,34 +81,18 @@ AuxCalculatorScreen::AuxCalculatorScreen(Screen screen, const QString &caption, 
 
 QComboBox *AuxCalculatorScreen::cloudCoverList(const QRect &rect, QLineEdit *skyField)
 {
-    QStringList items;
-    for (const auto &item : kSkyItems)
-        items << ui::toQString(item.text);
-    QComboBox *list = ui::list(this, "cboCloud_Cover", rect, ui::sans(12), ui::ListKind::FreeText, items,
+    QComboBox *list = ui::list(this, "cboCloud_Cover", rect, ui::sans(12), ui::ListKind::FreeText, ui::skyItemTexts(),
                                ui::toQString(kCloudCoverPrompt));
     list->setToolTip(QStringLiteral("See \"References\" for naming conventions."));
-    connect(list, &QComboBox::activated, this, [list, skyField](int index) {
-        if (index < 0)
-            return;
-        if (const auto sky = skyIndexFor(ui::toStd(list->itemText(index))))
-            skyField->setText(ui::toQString(plainText(*sky)));
-    });
+    ui::writeSkyIndexOnPick(list, skyField);
     return list;
 }
 
 QComboBox *AuxCalculatorScreen::timeOfDayList(const QRect &rect, QLineEdit *timeField)
 {
-    QStringList items;
-    for (const auto &item : kTimeItems)
-        items << ui::toQString(item.text);
-    QComboBox *list = ui::list(this, "cboTime", rect, ui::sans(12), ui::ListKind::FreeText, items,
+    QComboBox *list = ui::list(this, "cboTime", rect, ui::sans(12), ui::ListKind::FreeText, ui::timeItemTexts(),
                                ui::toQString(kDewPointTimePrompt));
-    connect(list, &QComboBox::activated, this, [list, timeField](int index) {
-        if (index < 0)
-            return;
-        if (const auto factor = timeFactorFor(ui::toStd(list->itemText(index))))
-            timeField->setText(ui::toQString(plainText(*factor)));
-    });
+    ui::writeTimeFactorOnPick(list, timeField);
     return list;
 }
 

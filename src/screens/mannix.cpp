@@ -55,7 +55,7 @@ MannixScreen::MannixScreen(QWidget *parent) : WeatherScreen(Screen::Mannix, kMan
 
     // The seven sky items, then the prompt as an eighth item that sets nothing.
     cloudCover_ = list(this, "cboCloud_Cover", twips(4560, 2220, 2655, 420), sans(12, true), ListKind::PickOnly,
-                       skyItemList() << toQString(kCloudCoverPrompt));
+                       skyItemTexts() << toQString(kCloudCoverPrompt));
     cloudCover_->setCurrentIndex(cloudCover_->count() - 1);
     cloudCover_->setToolTip(QStringLiteral("See \"References\" for naming guidelines."));
     label(this, "txtAsterix", QStringLiteral("*"), twips(7320, 2160, 255, 255), big);
@@ -75,7 +75,7 @@ MannixScreen::MannixScreen(QWidget *parent) : WeatherScreen(Screen::Mannix, kMan
                 big);
     label(this, "lblRequiredField", QStringLiteral("* Required Field"), twips(360, 5640, 2175, 255), sans(9.75, true));
 
-    connectSkyList(cloudCover_, sky_);
+    ui::writeSkyIndexOnPick(cloudCover_, sky_);
 
     tabOrder({tempDB_, tempWB_, rh_, cloudCover_, calculate_, reset_, home_, sky_, adjRh_, adjDbPlusRh_, wbgt_,
               sportName_});
@@ -86,7 +86,7 @@ void MannixScreen::selectCloudCoverPrompt()
 {
     const int prompt = cloudCover_->count() - 1;
     cloudCover_->setCurrentIndex(prompt);
-    writeSkyIndex(cloudCover_, prompt, sky_);
+    ui::writeSkyIndex(cloudCover_, prompt, sky_);
 }
 
 void MannixScreen::calculate()

@@ -45,7 +45,7 @@ SlingPsychrometerScreen::SlingPsychrometerScreen(QWidget *parent)
         ->setToolTip(QStringLiteral("See Directory > References > Temperatures for definition."));
     tempWB_ = field(this, "txtTempWB", twips(8160, 1080, 975, 495), K::Input, big);
 
-    cloudCover_ = list(this, "cboCloud_Cover", twips(4680, 1807, 2895, 480), big, ListKind::NoTyping, skyItemList(),
+    cloudCover_ = list(this, "cboCloud_Cover", twips(4680, 1807, 2895, 480), big, ListKind::NoTyping, skyItemTexts(),
                        toQString(kCloudCoverPrompt));
     cloudCover_->setToolTip(QStringLiteral("See \"References\" for naming conventions."));
     label(this, "Label2", QStringLiteral("*"), twips(7680, 1800, 255, 255), big);
@@ -65,7 +65,7 @@ SlingPsychrometerScreen::SlingPsychrometerScreen(QWidget *parent)
     label(this, "Label1", QStringLiteral("*Required Field"), twips(240, 5640, 2295, 255), sans(9.75, true));
 
     promptAsText(cloudCover_);
-    connectSkyList(cloudCover_, sky_);
+    ui::writeSkyIndexOnPick(cloudCover_, sky_);
 
     tabOrder({tempDB_, tempWB_, cloudCover_, calculate_, reset_, home_, sky_, rh_, dbPlusRh_, wbgt_, sportName_,
               testField});

@@ -1,6 +1,8 @@
 #include "screens/ui.h"
 
 #include "documents/appfolder.h"
+#include "models/corrections.h"
+#include "models/numeric.h"
 #include "screens/keyfilters.h"
 
 #include <QComboBox>
@@ -177,6 +179,46 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
         break;
     }
     return c;
+}
+
+QStringList skyItemTexts()
+{
+    QStringList items;
+    for (const SkyItem &item : kSkyItems)
+        items << toQString(item.text);
+    return items;
+}
+
+QStringList timeItemTexts()
+{
+    QStringList items;
+    for (const TimeItem &item : kTimeItems)
+        items << toQString(item.text);
+    return items;
+}
+
+void writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField)
+{
+    if (index < 0)
+        return;
+    if (const auto sky = skyIndexFor(toStd(list->itemText(index))))
+        skyField->setText(toQString(plainText(*sky)));
+}
+
+void writeSkyIndexOnPick(QComboBox *list, QLineEdit *skyField)
+{
+    QObject::connect(list, &QComboBox::activated, skyField,
+                     [list, skyField](int index) { writeSkyIndex(list, index, skyField); });
+}
+
+void writeTimeFactorOnPick(QComboBox *list, QLineEdit *timeField)
+{
+    QObject::connect(list, &QComboBox::activated, timeField, [list, timeField](int index) {
+        if (index < 0)
+            return;
+        if (const auto factor = timeFactorFor(toStd(list->itemText(index))))
+            timeField->setText(toQString(plainText(*factor)));
+    });
 }
 
 QStringList toStrings(std::span<const std::string_view> items)

@@ -78,6 +78,17 @@ enum class ListKind {
 QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
                 const QStringList &items, const QString &prompt = {});
 
+// The cloud-cover and time-of-day items, in list order.
+QStringList skyItemTexts();
+QStringList timeItemTexts();
+// Every pick in a cloud-cover (time-of-day) list, also of the item already
+// shown, writes the item's sky index (time factor) into the field as plain
+// text; an item that is not in the table leaves the field as it was.
+void writeSkyIndexOnPick(QComboBox *list, QLineEdit *skyField);
+void writeTimeFactorOnPick(QComboBox *list, QLineEdit *timeField);
+// The same for one pick, as the program makes it.
+void writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField);
+
 QStringList toStrings(std::span<const std::string_view> items);
 QString toQString(std::string_view text);
 std::string toStd(const QString &text);

@@ -51,22 +51,6 @@ void clearSelectorOptions()
         selector->clearOptions();
 }
 
-QStringList skyItemList()
-{
-    QStringList items;
-    for (const SkyItem &item : kSkyItems)
-        items << ui::toQString(item.text);
-    return items;
-}
-
-QStringList timeItemList()
-{
-    QStringList items;
-    for (const TimeItem &item : kTimeItems)
-        items << ui::toQString(item.text);
-    return items;
-}
-
 WeatherScreen::WeatherScreen(Screen screen, const WeatherProfile &profile, QWidget *parent)
     : ScreenBase(screen, parent), profile_(profile)
 {
@@ -117,35 +101,12 @@ void WeatherScreen::makeButtons(const char *resetName, const QRect &calc, const 
     connect(home_, &QPushButton::clicked, this, [this] { goHome(); });
 }
 
-void WeatherScreen::writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField)
-{
-    if (index < 0)
-        return;
-    if (const auto sky = skyIndexFor(ui::toStd(list->itemText(index))))
-        write(skyField, plainText(*sky));
-}
-
 void WeatherScreen::promptAsText(QComboBox *list)
 {
     QPalette pal = list->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
     list->setPalette(pal);
-}
-
-void WeatherScreen::connectSkyList(QComboBox *list, QLineEdit *skyField)
-{
-    connect(list, &QComboBox::activated, this, [list, skyField](int index) { writeSkyIndex(list, index, skyField); });
-}
-
-void WeatherScreen::connectTimeList(QComboBox *list, QLineEdit *timeField)
-{
-    connect(list, &QComboBox::activated, this, [list, timeField](int index) {
-        if (index < 0)
-            return;
-        if (const auto factor = timeFactorFor(ui::toStd(list->itemText(index))))
-            write(timeField, plainText(*factor));
-    });
 }
 
 bool WeatherScreen::ranToTheEnd(CalcStatus status, std::string_view message)

@@ -72,12 +72,6 @@ protected:
     // The Calculate, Reset and Home buttons, wired to calculate(), reset() and goHome().
     void makeButtons(const char *resetName, const QRect &calc, const QRect &reset, const QRect &home,
                      const QFont &font);
-    // Wires a cloud-cover or time list: every pick (also of the item already
-    // shown) writes the item's value as plain text into field; an item that is
-    // not in the table leaves the field as it was.
-    void connectSkyList(QComboBox *list, QLineEdit *skyField);
-    void connectTimeList(QComboBox *list, QLineEdit *timeField);
-    static void writeSkyIndex(QComboBox *list, int index, QLineEdit *skyField);
     // A list's prompt ("Cloud Cover", "Time (DST)") is drawn like an item, not greyed.
     static void promptAsText(QComboBox *list);
 
@@ -117,9 +111,5 @@ private:
 
 // Leaves no sport and no weather source selected on the selector.
 void clearSelectorOptions();
-
-// The cloud-cover and time-of-day items, in table order.
-QStringList skyItemList();
-QStringList timeItemList();
 
 }  // namespace sunwarden
