@@ -61,8 +61,7 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
 {
     using namespace ui;
     setWindowTitle(QStringLiteral("Readme Viewer"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(ui::kMinimiseAndClose);
     setFont(sans(12));
     sizeAndCentre(this, 9375, 5925);
 

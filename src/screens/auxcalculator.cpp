@@ -30,18 +30,6 @@ QFrame *framingRectangle(QWidget *parent, const char *name, const QRect &rect)
     return f;
 }
 
-QLabel *emblemPicture(QWidget *parent, const char *name, const QRect &rect)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(rect);
-    l->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(applicationFolder() + QStringLiteral("/emblem.svg"));
-    if (!picture.isNull())
-        l->setPixmap(picture.scaled(rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return l;
-}
-
 QLabel *labelAt(QWidget *parent, const char *name, const QString &text, int leftTwips, int topTwips,
                 const QFont &font, const QString &toolTip)
 {
@@ -73,8 +61,7 @@ AuxCalculatorScreen::AuxCalculatorScreen(Screen screen, const QString &caption, 
     : ScreenBase(screen, parent), readme_(readme), backList_(backList)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(ui::kMinimiseAndClose);
     setFont(ui::sans(12));
     ui::sizeAndCentre(this, 9375, 5925);
 }

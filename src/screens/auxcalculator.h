@@ -24,9 +24,6 @@ namespace sunwarden {
 // A box-bordered rectangle that frames a group of controls; it stays behind them.
 QFrame *framingRectangle(QWidget *parent, const char *name, const QRect &rect);
 
-// The emblem picture, scaled into rect. Shows nothing when the picture cannot be read.
-QLabel *emblemPicture(QWidget *parent, const char *name, const QRect &rect);
-
 // A label as wide as its text, with its top-left corner at the given twips.
 QLabel *labelAt(QWidget *parent, const char *name, const QString &text, int leftTwips, int topTwips,
                 const QFont &font, const QString &toolTip = {});

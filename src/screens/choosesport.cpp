@@ -88,8 +88,7 @@ ChooseSportScreen::ChooseSportScreen(QWidget *parent) : ScreenBase(Screen::Choos
 {
     using namespace ui;
     setWindowTitle(QStringLiteral("Sunwarden"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(ui::kMinimiseAndClose);
     setWindowIcon(appIcon());
     setFont(sans(12, false));
     sizeAndCentre(this, 9375, 5925);

@@ -47,7 +47,7 @@ DewPointScreen::DewPointScreen(QWidget *parent)
             QStringLiteral("Wet Bulb Globe Temperature. See \"Guidelines\" for discussion."));
     wbgt_ = field(this, "txtWBGT", twips(8160, 4560, 975, 495), FieldKind::Result, font);
 
-    emblemPicture(this, "imgNoMelt", twips(240, 960, 2565, 2565));
+    ui::emblem(this, "imgNoMelt", twips(240, 960, 2565, 2565));
     QPushButton *readme = readmeButton("cmdShowDPInfo", QStringLiteral("Click Here to Read About Dew Point Temp"),
                                        twips(240, 3600, 2580, 615), small);
     labelAt(this, "lblRequired", QStringLiteral("*Required Field"), 360, 5640, small);

@@ -104,8 +104,7 @@ DirectoryScreen::DirectoryScreen(QWidget *parent) : ScreenBase(Screen::Directory
 {
     using namespace ui;
     setWindowTitle(QStringLiteral("Directory"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(ui::kMinimiseAndClose);
     const QFont font = sans(12);
     setFont(font);
     sizeAndCentre(this, 9375, 5925);

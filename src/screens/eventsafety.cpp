@@ -74,8 +74,7 @@ EventSafetyScreen::EventSafetyScreen(QWidget *parent) : ScreenBase(Screen::Event
     using namespace ui;
     setWindowTitle(
         QStringLiteral("Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert Version*"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(ui::kMinimiseAndClose | Qt::WindowMaximizeButtonHint);
     const QFont windowFont = sans(8.25, false);
     setFont(windowFont);
     sizeAndCentre(this, 9375, 5925);

@@ -28,7 +28,7 @@ HeatIndexScreen::HeatIndexScreen(QWidget *parent)
     framingRectangle(this, "Shape1", twips(240, 1320, 3015, 3735));
     framingRectangle(this, "Shape2", twips(3600, 1680, 5535, 3135));
 
-    emblemPicture(this, "imgNoMelt", twips(465, 1560, 2565, 2565));
+    ui::emblem(this, "imgNoMelt", twips(465, 1560, 2565, 2565));
     QPushButton *readme = readmeButton("cmdReadme", QStringLiteral("Click Here to Read About Heat Index"),
                                        twips(480, 4200, 2535, 615), small);
 

@@ -30,7 +30,7 @@ HeatIndexWbgtScreen::HeatIndexWbgtScreen(QWidget *parent)
     framingRectangle(this, "Shape1", twips(240, 1560, 3100, 3615));
     framingRectangle(this, "Shape2", twips(3960, 1920, 5175, 2775));
 
-    emblemPicture(this, "imgNoMelt", twips(480, 1680, 2565, 2565));
+    ui::emblem(this, "imgNoMelt", twips(480, 1680, 2565, 2565));
     QPushButton *readme = readmeButton("cmdReadMe", QStringLiteral("Read About HI to WBGT"),
                                        twips(480, 4320, 2535, 495), sans(8.25));
 

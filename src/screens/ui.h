@@ -43,6 +43,10 @@ inline const QColor kDarkRed = fromBgr(0x000000C0);
 inline const QColor kDarkPurple = fromBgr(0x00400040);
 inline const QColor kMaroon = fromBgr(0x00000080);
 
+// The frame of most windows: caption, minimise and close boxes, no maximise box.
+inline constexpr Qt::WindowFlags kMinimiseAndClose = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 // Sets the size of the window's client area (twips) and centres it on the screen.
 void sizeAndCentre(QWidget *window, int widthTwips, int heightTwips);
 
