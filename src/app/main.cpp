@@ -1,6 +1,5 @@
 #include "buildsettings.h"
 #include "screens/screenregistry.h"
-#include "screens/ui.h"
 
 #include <QApplication>
 
@@ -10,7 +9,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sunwarden"));
     QApplication::setOrganizationName(QStringLiteral("Vantu"));
     QGuiApplication::setDesktopFileName(QStringLiteral(SUNWARDEN_APP_ID));
-    QApplication::setWindowIcon(sunwarden::ui::appIcon());
     // The program ends when its last window closes, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     auto &registry = sunwarden::ScreenRegistry::instance();

@@ -89,7 +89,6 @@ ChooseSportScreen::ChooseSportScreen(QWidget *parent) : ScreenBase(Screen::Choos
     using namespace ui;
     setWindowTitle(QStringLiteral("Sunwarden"));
     setWindowFlags(ui::kMinimiseAndClose);
-    setWindowIcon(appIcon());
     setFont(sans(12, false));
     sizeAndCentre(this, 9375, 5925);
 

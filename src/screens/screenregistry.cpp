@@ -2,6 +2,9 @@
 
 #include "screens/accessibility.h"
 
+#include "screens/ui.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 
@@ -116,6 +119,10 @@ ScreenBase *ScreenRegistry::ensure(Screen screen)
 
 ScreenBase *ScreenRegistry::show(Screen screen)
 {
+    // The application icon is drawn from its picture only when the first
+    // window that carries it opens: the frameless start-up screen has none.
+    if (screen != Screen::Splash && QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(ui::appIcon());
     ScreenBase *w = ensure(screen);
     w->showNormal();
     w->raise();

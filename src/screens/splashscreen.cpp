@@ -34,13 +34,12 @@ SplashScreen::SplashScreen(QWidget *parent) : ScreenBase(Screen::Splash, parent)
     white.setColor(QPalette::WindowText, Qt::black);
     panel_->setPalette(white);
 
-    auto *title = label(panel_, "lblSunwarden", QStringLiteral("Sunwarden"), QRect(), ui::font(Face::Arial, 26.25, true));
-    title->adjustSize();
-    title->move(px(1920), px(1560));
-    auto *motto = label(panel_, "lblTerribleThing", QStringLiteral("(A Player Is A Terrible Thing To Melt)"), QRect(),
-                        ui::font(Face::ComicSansMs, 14.25, true));
-    motto->adjustSize();
-    motto->move(px(1680), px(2520));
+    // Boxes that hold their captions, so no font is measured before the
+    // screen first appears; the white panel hides the spare room.
+    label(panel_, "lblSunwarden", QStringLiteral("Sunwarden"), twips(1920, 1560, 4200, 690),
+          ui::font(Face::Arial, 26.25, true));
+    label(panel_, "lblTerribleThing", QStringLiteral("(A Player Is A Terrible Thing To Melt)"),
+          twips(1680, 2520, 6600, 420), ui::font(Face::ComicSansMs, 14.25, true));
 
     const struct {
         const char *name;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,13 +122,40 @@ QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind
     return e;
 }
 
+namespace {
+
+// A picture of the emblem, drawn from its file when it is first painted, so
+// opening a window never waits for it; each size is drawn once.
+class EmblemLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (pixmap().isNull())
+            setPixmap(emblemPixmap(size()));
+        QLabel::paintEvent(event);
+    }
+
+private:
+    static QPixmap emblemPixmap(const QSize &size)
+    {
+        static QHash<QSize, QPixmap> drawn;
+        QPixmap &picture = drawn[size];
+        if (picture.isNull())
+            picture = QIcon(applicationFolder() + QStringLiteral("/emblem.svg")).pixmap(size);
+        return picture;
+    }
+};
+
+}  // namespace
+
 QLabel *emblem(QWidget *parent, const char *name, const QRect &rect)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new EmblemLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(rect);
-    const QIcon icon(applicationFolder() + QStringLiteral("/emblem.svg"));
-    l->setPixmap(icon.pixmap(rect.size()));
     l->setAlignment(Qt::AlignCenter);
     return l;
 }

@@ -93,6 +93,7 @@ void TestNavigation::startUpShowsOnlyTheSplash()
     QCOMPARE(child<QLabel>(Screen::Splash, "lblSunwarden")->text(), QStringLiteral("Sunwarden"));
     QCOMPARE(child<QLabel>(Screen::Splash, "lblTerribleThing")->text(),
              QStringLiteral("(A Player Is A Terrible Thing To Melt)"));
+    splash->grab();  // the emblems are drawn when first painted
     for (const char *name : {"Image1", "imgNoMelt2", "imgNoMelt3", "imgNomelt4"})
         QVERIFY2(!child<QLabel>(Screen::Splash, name)->pixmap().isNull(), name);
 }
