@@ -75,8 +75,6 @@ AirportDataScreen::AirportDataScreen(QWidget *parent) : WeatherScreen(Screen::Ai
                 big);
     label(this, "txtRequiredField", QStringLiteral("* Required Field"), twips(360, 5640, 3015, 255), sans(8.25, true));
 
-    promptAsText(time_);
-    promptAsText(cloudCover_);
     ui::writeTimeFactorOnPick(time_, timeFactor_);
     ui::writeSkyIndexOnPick(cloudCover_, sky_);
 

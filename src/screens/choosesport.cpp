@@ -3,10 +3,11 @@
 #include "documents/readmeviewer.h"
 #include "models/documentnames.h"
 #include "models/hazard.h"
+#include "screens/directory.h"
+#include "screens/mannix.h"
 #include "screens/screenregistry.h"
 #include "screens/ui.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -70,16 +71,6 @@ QFrame *optionFrame(QWidget *parent, const char *name, const QRect &rect)
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
     return f;
-}
-
-// Selects an item of another screen's list the way a pick does.
-void pickItem(Screen screen, const char *listName, int index)
-{
-    auto *list = ScreenRegistry::instance().ensure(screen)->findChild<QComboBox *>(QString::fromLatin1(listName));
-    if (!list || index >= list->count())
-        return;
-    list->setCurrentIndex(index);
-    emit list->activated(index);
 }
 
 }  // namespace
@@ -161,11 +152,9 @@ void ChooseSportScreen::introduction()
 
 void ChooseSportScreen::directory()
 {
-    auto &registry = ScreenRegistry::instance();
-    ScreenBase *dir = registry.show(Screen::Directory);
-    pickItem(Screen::Directory, "cboChoose_Calculator", 0);
-    if (auto *back = dir->findChild<QPushButton *>(QStringLiteral("cmdBack")))
-        back->setFocus();
+    auto *dir = qobject_cast<DirectoryScreen *>(ScreenRegistry::instance().show(Screen::Directory));
+    dir->selectChooseCalculator();
+    dir->focusBackToSelector();
 }
 
 void ChooseSportScreen::goToCalculator()
@@ -173,7 +162,7 @@ void ChooseSportScreen::goToCalculator()
     auto &registry = ScreenRegistry::instance();
     // The digital psychrometer's cloud list goes back to its "Cloud Cover" item
     // whichever source is chosen; its sky field keeps what it held.
-    pickItem(Screen::Mannix, "cboCloud_Cover", 7);
+    registry.ensureAs<MannixScreen>(Screen::Mannix)->selectCloudCoverPrompt();
 
     const struct {
         QRadioButton *option;

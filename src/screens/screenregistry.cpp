@@ -124,7 +124,9 @@ ScreenBase *ScreenRegistry::show(Screen screen)
     if (screen != Screen::Splash && QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(ui::appIcon());
     ScreenBase *w = ensure(screen);
-    w->showNormal();
+    // A minimised window comes back as it was; a maximised one stays maximised.
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
     w->raise();
     w->activateWindow();
     return w;

@@ -64,7 +64,6 @@ SlingPsychrometerScreen::SlingPsychrometerScreen(QWidget *parent)
                 big);
     label(this, "Label1", QStringLiteral("*Required Field"), twips(240, 5640, 2295, 255), sans(9.75, true));
 
-    promptAsText(cloudCover_);
     ui::writeSkyIndexOnPick(cloudCover_, sky_);
 
     tabOrder({tempDB_, tempWB_, cloudCover_, calculate_, reset_, home_, sky_, rh_, dbPlusRh_, wbgt_, sportName_,

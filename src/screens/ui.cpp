@@ -175,6 +175,21 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
+namespace {
+
+class WheelBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::Wheel || QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
                 const QStringList &items, const QString &prompt)
 {
@@ -184,12 +199,18 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
     c->setFont(font);
     c->setMaxVisibleItems(15);
     switch (kind) {
-    case ListKind::NoTyping:
+    case ListKind::NoTyping: {
         c->addItems(items);
         c->setPlaceholderText(prompt);
         c->setCurrentIndex(-1);
         NoTypingKeyFilter::install(c);
+        // The prompt reads like an item, not like a greyed-out hint.
+        QPalette pal = c->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
+        c->setPalette(pal);
         break;
+    }
     case ListKind::FreeText:
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
@@ -206,6 +227,9 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
         c->addItems(items);
         break;
     }
+    // A wheel turned over a closed list would pick items (and open documents
+    // or windows) as the pointer passes; only clicks and keys pick.
+    c->installEventFilter(new WheelBlocker(c));
     return c;
 }
 

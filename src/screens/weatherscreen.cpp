@@ -101,14 +101,6 @@ void WeatherScreen::makeButtons(const char *resetName, const QRect &calc, const 
     connect(home_, &QPushButton::clicked, this, [this] { goHome(); });
 }
 
-void WeatherScreen::promptAsText(QComboBox *list)
-{
-    QPalette pal = list->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
-    list->setPalette(pal);
-}
-
 bool WeatherScreen::ranToTheEnd(CalcStatus status, std::string_view message)
 {
     if (status == CalcStatus::Done)

@@ -72,8 +72,6 @@ protected:
     // The Calculate, Reset and Home buttons, wired to calculate(), reset() and goHome().
     void makeButtons(const char *resetName, const QRect &calc, const QRect &reset, const QRect &home,
                      const QFont &font);
-    // A list's prompt ("Cloud Cover", "Time (DST)") is drawn like an item, not greyed.
-    static void promptAsText(QComboBox *list);
 
     // The screen's Calculate and Reset.
     virtual void calculate() = 0;

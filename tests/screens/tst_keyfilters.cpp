@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 using namespace sunwarden;
 
@@ -19,7 +20,23 @@ private slots:
     void clipboardShortcutsSwallowedPasteStillWorks();
     void editingKeysKeepTheirMeaning();
     void noTypingList();
+    void wheelPicksNothing();
 };
+
+void TestKeyFilters::wheelPicksNothing()
+{
+    // Turning the wheel over a closed list must not pick item after item.
+    QWidget w;
+    QComboBox *list = ui::list(&w, "cboTest", QRect(0, 0, 150, 30), ui::sans(12), ui::ListKind::PickOnly,
+                               {QStringLiteral("Choose"), QStringLiteral("Open this"), QStringLiteral("And this")});
+    QSignalSpy picks(list, &QComboBox::activated);
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(picks.count(), 0);
+}
 
 void TestKeyFilters::numericTyping_data()
 {

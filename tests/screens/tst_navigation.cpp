@@ -81,6 +81,7 @@ private slots:
     void viewerGuardRefusesCloseLists();
     void viewerLinks();
     void closeListsTable();
+    void showingKeepsAMaximisedWindow();
     void grabWindows();
 };
 
@@ -396,6 +397,19 @@ void TestNavigation::closeListsTable()
     QCOMPARE(ended.count(), 0);
     reg().window(Screen::EventSafety)->close();
     QCOMPARE(ended.count(), 1);
+}
+
+void TestNavigation::showingKeepsAMaximisedWindow()
+{
+    ScreenBase *calc = reg().show(Screen::EventSafety);
+    calc->showMaximized();
+    openReadme({docs::Asterisk, locator::EventSafety, nullptr, ViewerLinks::EventSafety});
+    click(Screen::ReadMeViewer, "cmdBackfromReadme");
+    QCOMPARE(reg().window(Screen::EventSafety), calc);
+    QVERIFY(calc->windowState() & Qt::WindowMaximized);
+    calc->showMinimized();
+    reg().show(Screen::EventSafety);
+    QVERIFY(!(calc->windowState() & Qt::WindowMinimized));
 }
 
 void TestNavigation::grabWindows()
