@@ -1,9 +1,11 @@
 #include "documents/richtextpane.h"
 
 #include "documents/rtfreader.h"
+#include "documents/shellopen.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QScrollBar>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,12 +18,6 @@ namespace sunwarden {
 
 namespace {
 constexpr double twipsPerPixel = 15.0;
-
-RichTextPane::LinkOpener &linkOpener()
-{
-    static RichTextPane::LinkOpener opener;
-    return opener;
-}
 
 }  // namespace
 
@@ -141,10 +137,14 @@ void RichTextPane::applyChangeRule()
     switch (rule_) {
     case ChangeRule::None:
         break;
-    case ChangeRule::A:
+    case ChangeRule::A: {
+        // The selection runs to the end, but the reader's view stays where it is.
+        const int top = verticalScrollBar()->value();
         setSelection(1, length);
         setSelectionIndents(100, 100);
+        verticalScrollBar()->setValue(top);
         break;
+    }
     case ChangeRule::B:
         setSelection(0, length);
         setSelectionIndents(100, 100);
@@ -156,29 +156,21 @@ void RichTextPane::applyChangeRule()
 
 bool RichTextPane::isOpenableLink(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"http" || scheme == u"https")
-        return !url.host().isEmpty();
-    if (scheme == u"mailto")
-        return !url.path().isEmpty();
-    return false;
+    return isOpenableAddress(url);
 }
 
 void RichTextPane::setLinkOpenerForTesting(LinkOpener opener)
 {
-    linkOpener() = std::move(opener);
+    if (!opener) {
+        setWebLinkOpenerForTesting({});
+        return;
+    }
+    setWebLinkOpenerForTesting([opener](const QString &address) { opener(QUrl(address)); });
 }
 
 void RichTextPane::openLink(const QUrl &url)
 {
-    if (!isOpenableLink(url))
-        return;
-    if (linkOpener())
-        linkOpener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    openWebLink(url.toString(QUrl::FullyEncoded));
 }
 
 QVariant RichTextPane::loadResource(int type, const QUrl &name)

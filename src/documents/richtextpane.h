@@ -56,6 +56,9 @@ public:
     using LinkOpener = std::function<void(const QUrl &)>;
     static void setLinkOpenerForTesting(LinkOpener opener);
 
+    // Runs the change rule on the text the pane holds now, as its change event does.
+    void applyChangeRule();
+
 signals:
     // The pane's change event: emitted once after every replacement of the
     // text (a load, or emptying it), never for selection or indent changes.
@@ -66,7 +69,6 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
-    void applyChangeRule();
     void openLink(const QUrl &url);
 
     ChangeRule rule_ = ChangeRule::None;

@@ -13,12 +13,22 @@ WebLinkOpener &opener()
 }
 }  // namespace
 
+bool isOpenableAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    if (scheme == u"mailto")
+        return !url.path().isEmpty();
+    return false;
+}
+
 void openWebLink(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("mailto")))
+    if (!isOpenableAddress(url))
         return;
     if (opener()) {
         opener()(address);

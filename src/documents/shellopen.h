@@ -4,7 +4,13 @@
 #include <QString>
 #include <functional>
 
+class QUrl;
+
 namespace sunwarden {
+
+// Whether an address may be handed to the desktop: a web address with a
+// host, or a mail link with an address.
+bool isOpenableAddress(const QUrl &url);
 
 // Hands an address to the desktop, which opens it in the user's browser or
 // mail program. Only http, https and mailto addresses are handed over; the

@@ -18,6 +18,7 @@ AboutScreen::AboutScreen(QWidget *parent) : ScreenBase(Screen::About, parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(sans(12, false));
     sizeAndCentre(this, 9405, 5955);
+    setFixedSize(size());
 
     auto *pane = new RichTextPane(this);
     pane->setObjectName(QStringLiteral("txtDisclaimer"));

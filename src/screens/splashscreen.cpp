@@ -18,7 +18,6 @@ SplashScreen::SplashScreen(QWidget *parent) : ScreenBase(Screen::Splash, parent)
 {
     using namespace ui;
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Sunwarden"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kDarkRed);

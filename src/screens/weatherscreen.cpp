@@ -141,8 +141,7 @@ void WeatherScreen::endOnCalculate()
 
 void WeatherScreen::indentGuidance()
 {
-    guidelines_->setSelection(1, int(guidelines_->plainText().size()));
-    guidelines_->setSelectionIndents(100, 100);
+    guidelines_->applyChangeRule();
 }
 
 void WeatherScreen::goHome()

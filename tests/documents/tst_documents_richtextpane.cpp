@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -78,7 +79,34 @@ private slots:
     void nothingLoadedFromOutside();
     void caretMovesByKeyboard();
     void paneFontDoesNotShowThrough();
+    void ruleAKeepsTheView();
 };
+
+void TestRichTextPane::ruleAKeepsTheView()
+{
+    // Rule A selects to the end of the document without moving the reader's view.
+    RichTextPane pane;
+    pane.setChangeRule(RichTextPane::ChangeRule::A);
+    pane.resize(250, 120);
+    pane.show();
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 60; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + "\\par ";
+    rtf += "}";
+    QVERIFY(pane.loadRtf(rtf));
+    QScrollBar *bar = pane.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(pane.selectionStart(), 1);
+    bar->setValue(bar->maximum() / 2);
+    const int middle = bar->value();
+    pane.applyChangeRule();
+    QCOMPARE(bar->value(), middle);
+    QCOMPARE(pane.selectionStart(), 1);
+    // A new load starts at the top again.
+    QVERIFY(pane.loadRtf(rtf));
+    QCOMPARE(bar->value(), 0);
+}
 
 void TestRichTextPane::paneFontDoesNotShowThrough()
 {
