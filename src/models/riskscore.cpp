@@ -68,30 +68,6 @@ std::span<const Item> tableOf(RiskFactor f)
     return {};
 }
 
-template <const Item *Table, size_t N>
-constexpr std::array<std::string_view, N> textsOf()
-{
-    std::array<std::string_view, N> out{};
-    for (size_t i = 0; i < N; ++i)
-        out[i] = Table[i].text;
-    return out;
-}
-
-#define SUNWARDEN_ITEM_TEXTS(table) textsOf<table, std::size(table)>()
-constexpr auto kWbgtTexts = SUNWARDEN_ITEM_TEXTS(kWbgt);
-constexpr auto kDryBulbTexts = SUNWARDEN_ITEM_TEXTS(kDryBulb);
-constexpr auto kDurationTexts = SUNWARDEN_ITEM_TEXTS(kDuration);
-constexpr auto kIntensityTexts = SUNWARDEN_ITEM_TEXTS(kIntensity);
-constexpr auto kAcclimatizationTexts = SUNWARDEN_ITEM_TEXTS(kAcclimatization);
-constexpr auto kAbilityTexts = SUNWARDEN_ITEM_TEXTS(kAbility);
-constexpr auto kAgeTexts = SUNWARDEN_ITEM_TEXTS(kAge);
-constexpr auto kDrinksTexts = SUNWARDEN_ITEM_TEXTS(kDrinks);
-constexpr auto kTimeTexts = SUNWARDEN_ITEM_TEXTS(kTime);
-constexpr auto kSurfaceTexts = SUNWARDEN_ITEM_TEXTS(kSurface);
-constexpr auto kVenueTexts = SUNWARDEN_ITEM_TEXTS(kVenue);
-constexpr auto kMedicalTexts = SUNWARDEN_ITEM_TEXTS(kMedical);
-constexpr auto kOtherTexts = SUNWARDEN_ITEM_TEXTS(kOther);
-#undef SUNWARDEN_ITEM_TEXTS
 
 struct MissingCheck {
     RiskFactor factor;
@@ -133,24 +109,12 @@ std::string_view riskFactorKey(RiskFactor f)
     return {};
 }
 
-std::span<const std::string_view> riskItems(RiskFactor f)
+std::vector<std::string_view> riskItems(RiskFactor f)
 {
-    switch (f) {
-    case RiskFactor::WBGT: return kWbgtTexts;
-    case RiskFactor::Dry_Bulb: return kDryBulbTexts;
-    case RiskFactor::Duration: return kDurationTexts;
-    case RiskFactor::Intensity: return kIntensityTexts;
-    case RiskFactor::Acclimatization: return kAcclimatizationTexts;
-    case RiskFactor::Ability: return kAbilityTexts;
-    case RiskFactor::Age: return kAgeTexts;
-    case RiskFactor::Drinks: return kDrinksTexts;
-    case RiskFactor::Time: return kTimeTexts;
-    case RiskFactor::Surface: return kSurfaceTexts;
-    case RiskFactor::Venue: return kVenueTexts;
-    case RiskFactor::Medical: return kMedicalTexts;
-    case RiskFactor::Other: return kOtherTexts;
-    }
-    return {};
+    std::vector<std::string_view> texts;
+    for (const auto &i : tableOf(f))
+        texts.push_back(i.text);
+    return texts;
 }
 
 std::optional<std::string_view> riskPointsFor(RiskFactor f, std::string_view item)

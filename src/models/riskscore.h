@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sunwarden {
 
@@ -34,7 +35,7 @@ inline constexpr int kScoredFactorCount = 12;
 std::string_view riskFactorKey(RiskFactor factor);
 
 // The items of a factor's list, in the order the list offers them.
-std::span<const std::string_view> riskItems(RiskFactor factor);
+std::vector<std::string_view> riskItems(RiskFactor factor);
 
 // The points text of an item ("0".."20", or "X" for a risky medical
 // condition), or none for a text that is not one of the factor's items.
