@@ -10,6 +10,14 @@ std::optional<int> skyIndexFor(std::string_view item)
     return std::nullopt;
 }
 
+std::optional<double> cloudEighthsFor(std::string_view item)
+{
+    for (const auto &s : kSkyItems)
+        if (s.text == item)
+            return s.cloudEighths;
+    return std::nullopt;
+}
+
 std::optional<double> timeFactorFor(std::string_view item)
 {
     for (const auto &t : kTimeItems)

@@ -10,7 +10,8 @@ namespace sunwarden {
 
 struct SkyItem {
     std::string_view text;
-    int index;  // -3 (black overcast) to 3 (brilliant sunshine)
+    int index;            // -3 (black overcast) to 3 (brilliant sunshine)
+    double cloudEighths;  // the cloud cover it stands for, 0 to 8, for the sunlight model
 };
 
 struct TimeItem {
@@ -19,13 +20,13 @@ struct TimeItem {
 };
 
 inline constexpr std::array<SkyItem, 7> kSkyItems{{
-    {"Black Overcast", -3},
-    {"Overcast", -2},
-    {"Cloudy", -1},
-    {"Partly Cloudy", 0},
-    {"Mostly Sunny", 1},
-    {"Sunny", 2},
-    {"Brilliant Sunshine", 3},
+    {"Black Overcast", -3, 8},
+    {"Overcast", -2, 8},
+    {"Cloudy", -1, 6.5},
+    {"Partly Cloudy", 0, 4},
+    {"Mostly Sunny", 1, 1.5},
+    {"Sunny", 2, 0},
+    {"Brilliant Sunshine", 3, 0},
 }};
 
 inline constexpr std::array<TimeItem, 13> kTimeItems{{
@@ -51,6 +52,7 @@ inline constexpr std::string_view kDewPointTimePrompt = "Daylight Saving Time";
 
 // Exact, case-sensitive lookups; no value for a text that is not an item.
 std::optional<int> skyIndexFor(std::string_view item);
+std::optional<double> cloudEighthsFor(std::string_view item);
 std::optional<double> timeFactorFor(std::string_view item);
 
 }  // namespace sunwarden
