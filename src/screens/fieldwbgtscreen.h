@@ -3,6 +3,7 @@
 // based model of the wet-bulb wick and the black globe, with the wind, the
 // sun's real height and, where a coach has one, a WBGT measured on site.
 
+#include "screens/gazetteer.h"
 #include "screens/screen.h"
 
 #include <QDate>
@@ -21,7 +22,6 @@ class QTimeEdit;
 namespace sunwarden {
 
 class RichTextPane;
-struct Place;
 
 class FieldWbgtScreen : public ScreenBase {
     Q_OBJECT

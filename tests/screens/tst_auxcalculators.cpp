@@ -146,7 +146,6 @@ void TestAuxCalculators::dewPointExamples_data()
 
     QTest::newRow("90/70, 11 am, partly cloudy") << "90" << "70" << "11 am" << "Partly Cloudy" << "3.9" << "0"
                                                  << " 75.5" << " 86.6";
-    QTest::newRow("90/70, nothing picked") << "90" << "70" << "" << "" << "" << "" << " 75.5" << " 82.7";
     QTest::newRow("12 noon writes 3.9") << "90" << "70" << "12 Noon" << "Partly Cloudy" << "3.9" << "0" << " 75.5"
                                         << " 86.6";
 }
@@ -214,7 +213,9 @@ void TestAuxCalculators::heatIndexExamples_data()
     QTest::addColumn<QString>("heatIndex");
 
     QTest::newRow("90/50") << "90" << "50" << " 94.6";
-    QTest::newRow("0/0: negative, no leading blank") << "0" << "0" << "-42.4";
+    // Below the regression's range the weather service's simple formula holds.
+    QTest::newRow("0/0: negative, no leading blank") << "0" << "0" << "-10.3";
+    QTest::newRow("50/50: the simple formula, not 99") << "50" << "50" << " 47.1";
 }
 
 void TestAuxCalculators::heatIndexExamples()
@@ -245,6 +246,11 @@ void TestAuxCalculators::requiredFields_data()
                                                << kDryBulbMsg;
     QTest::newRow("dew point: dry bulb only") << Screen::DewPoint << QStringList{"txtTempDB=90"} << "Sunny"
                                               << kDewPointMsg;
+    // Time and sky are required: read as 0 they would put the WBGT up to 7 °F low.
+    QTest::newRow("dew point: no time") << Screen::DewPoint << QStringList{"txtTempDB=90", "txtDP=70"} << "Sunny"
+                                        << QStringLiteral("Please Enter Time of Day");
+    QTest::newRow("dew point: no sky") << Screen::DewPoint << QStringList{"txtTempDB=90", "txtDP=70", "cboTime=2 pm"}
+                                       << "" << kSkyMsg;
     QTest::newRow("HI to WBGT: nothing") << Screen::HeatIndexWbgt << QStringList{} << "" << kHeatIndexMsg;
     QTest::newRow("HI to WBGT: sky only") << Screen::HeatIndexWbgt << QStringList{} << "Sunny" << kHeatIndexMsg;
     QTest::newRow("HI to WBGT: no sky") << Screen::HeatIndexWbgt << QStringList{"txtHeatIndex=100"} << ""
@@ -263,8 +269,13 @@ void TestAuxCalculators::requiredFields()
     QFETCH(QString, message);
 
     reg().show(screen);
-    for (const QString &pair : typed)
-        type(screen, qPrintable(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
+    for (const QString &pair : typed) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0), value = pair.section(QLatin1Char('='), 1);
+        if (name.startsWith(QLatin1String("cbo")))
+            pickIn(screen, qPrintable(name), value);
+        else
+            type(screen, qPrintable(name), value);
+    }
     pickIn(screen, "cboCloud_Cover", skyItem);
     const auto before = fieldTexts(screen);
     click(screen, "cmdCalculate");
@@ -280,27 +291,33 @@ void TestAuxCalculators::readingsBeyondTheModels_data()
     QTest::addColumn<QString>("field");      // then this field is spoilt
     QTest::addColumn<QString>("reading");
     QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("message");
 
     const QString digits39(39, QLatin1Char('9'));  // about 1E39, beyond 32 bits
+    const QString beyond = ui::toQString(kOutOfRangeMessage);
+    const QString dewAbove = QStringLiteral("The Dew Point Temp cannot be higher than the Airport Temperature. "
+                                            "Please enter a dew point no higher than the air temperature.");
+    const QString rhRange =
+        QStringLiteral("Relative Humidity must be from 0 to 100 %. Please check the reading and enter it again.");
     const QStringList dewPoint{"txtTempDB=90", "txtDP=70"};
     QTest::newRow("dew point: 39-digit dry bulb typed") << Screen::DewPoint << dewPoint << "txtTempDB" << digits39
-                                                        << false;
+                                                        << false << beyond;
     QTest::newRow("dew point: 39-digit dew point pasted") << Screen::DewPoint << dewPoint << "txtDP" << digits39
-                                                          << true;
-    QTest::newRow("dew point: exponent beyond 32 bits") << Screen::DewPoint << dewPoint << "txtDP" << "1E39" << true;
-    QTest::newRow("dew point: overflowing dew point") << Screen::DewPoint << dewPoint << "txtDP" << "-400" << false;
+                                                          << true << dewAbove;
+    QTest::newRow("dew point: exponent beyond 32 bits") << Screen::DewPoint << dewPoint << "txtDP" << "1E39" << true << dewAbove;
+    QTest::newRow("dew point: overflowing dew point") << Screen::DewPoint << dewPoint << "txtDP" << "-400" << false << beyond;
     QTest::newRow("dew point: dew point at the divisor") << Screen::DewPoint << dewPoint << "txtDP" << "-395.14"
-                                                         << false;
+                                                         << false << beyond;
     QTest::newRow("HI to WBGT: 39 digits") << Screen::HeatIndexWbgt << QStringList{"txtHeatIndex=100"}
-                                           << "txtHeatIndex" << digits39 << false;
+                                           << "txtHeatIndex" << digits39 << false << beyond;
     QTest::newRow("HI to WBGT: negative 39 digits") << Screen::HeatIndexWbgt << QStringList{"txtHeatIndex=100"}
-                                                    << "txtHeatIndex" << "-" + digits39 << true;
+                                                    << "txtHeatIndex" << "-" + digits39 << true << beyond;
     QTest::newRow("heat index: 39-digit dry bulb") << Screen::HeatIndex
                                                    << QStringList{"txtDryBulbTemp=90", "txtRH=50"}
-                                                   << "txtDryBulbTemp" << digits39 << false;
+                                                   << "txtDryBulbTemp" << digits39 << false << beyond;
     QTest::newRow("heat index: 39-digit humidity") << Screen::HeatIndex
                                                    << QStringList{"txtDryBulbTemp=90", "txtRH=50"} << "txtRH"
-                                                   << digits39 << true;
+                                                   << digits39 << true << rhRange;
 }
 
 void TestAuxCalculators::readingsBeyondTheModels()
@@ -310,11 +327,14 @@ void TestAuxCalculators::readingsBeyondTheModels()
     QFETCH(QString, field);
     QFETCH(QString, reading);
     QFETCH(bool, paste);
+    QFETCH(QString, message);
 
     reg().show(screen);
     for (const QString &pair : typed)
         type(screen, qPrintable(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
     pickIn(screen, "cboCloud_Cover", screen == Screen::HeatIndex ? QString() : QStringLiteral("Sunny"));
+    if (screen == Screen::DewPoint)
+        pickIn(screen, "cboTime", QStringLiteral("2 pm"));
     click(screen, "cmdCalculate");
     QCOMPARE(recorder().messages, QStringList());
 
@@ -328,7 +348,7 @@ void TestAuxCalculators::readingsBeyondTheModels()
     const auto before = fieldTexts(screen);
     click(screen, "cmdCalculate");
 
-    QCOMPARE(recorder().messages, QStringList{ui::toQString(kOutOfRangeMessage)});
+    QCOMPARE(recorder().messages, QStringList{message});
     const auto after = fieldTexts(screen);
     QCOMPARE(after, before);
     for (const QString &t : after) {
@@ -406,13 +426,19 @@ void TestAuxCalculators::dewPointResetKeepsLists()
     QCOMPARE(child<QComboBox>(s, "cboTime")->currentText(), QStringLiteral("2 pm"));
     QCOMPARE(child<QComboBox>(s, "cboCloud_Cover")->currentText(), QStringLiteral("Sunny"));
 
-    // The lists still show items, but time and sky now count as 0.
+    // The lists still show items, but their fields are empty: the screen asks
+    // for them instead of counting them as 0 (which would give 82.7, 5.5 °F low).
     type(s, "txtTempDB", QStringLiteral("90"));
     type(s, "txtDP", QStringLiteral("70"));
     click(s, "cmdCalculate");
-    QCOMPARE(recorder().messages, QStringList());
+    QCOMPARE(recorder().messages, QStringList{QStringLiteral("Please Enter Time of Day")});
+    QVERIFY(text(s, "txtWBGT").isEmpty());
+    // Picking the items shown again writes them.
+    pickIn(s, "cboTime", QStringLiteral("2 pm"));
+    pickIn(s, "cboCloud_Cover", QStringLiteral("Sunny"));
+    click(s, "cmdCalculate");
     QCOMPARE(text(s, "txtWB"), QStringLiteral(" 75.5"));
-    QCOMPARE(text(s, "txtWBGT"), QStringLiteral(" 82.7"));
+    QCOMPARE(text(s, "txtWBGT"), QStringLiteral(" 88.2"));
 }
 
 void TestAuxCalculators::heatIndexWbgtResetAsksForSkyAgain()
