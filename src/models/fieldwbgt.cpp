@@ -93,7 +93,7 @@ double evaporativeDepression(const Surroundings &s, double tK)
     const double schmidt =
         air::viscosity(filmK) / (air::density(filmK, s.pressureHpa) * air::diffusivity(filmK, s.pressureHpa));
     const double ew = air::saturationVapourPressure(tK, s.pressureHpa);
-    return air::latentHeat(tK) / air::kSpecificHeat * (air::kMolarMassWater / air::kMolarMassAir)
+    return air::latentHeat(filmK) / air::kSpecificHeat * (air::kMolarMassWater / air::kMolarMassAir)
         * std::pow(air::prandtl() / schmidt, kAnalogyExponent) * (ew - s.vapourPressureHpa) / (s.pressureHpa - ew);
 }
 

@@ -18,9 +18,10 @@
 // - Heat transfer: Bedingfield and Drew's cylinder (Nu = 0.281 Re^0.6 Pr^0.44)
 //   for the wick with the heat-mass analogy (Pr/Sc)^0.56; a sphere
 //   (Nu = 2 + 0.6 Re^0.5 Pr^(1/3)) for the globe. Air properties from Bird,
-//   Stewart and Lightfoot at the film temperature; Buck's saturation vapour
-//   pressure; the published linear fit of the latent heat, which errs on the
-//   safe side (see air::latentHeat).
+//   Stewart and Lightfoot, all of them, the latent heat included, at the film
+//   temperature (halfway between the surface and the air); Buck's saturation
+//   vapour pressure; the published linear fit of the latent heat, which errs
+//   on the safe side (see air::latentHeat).
 // - The wind is brought from its measurement height to 2 m by a power law
 //   whose exponent depends on the Pasquill stability class: by day from the
 //   wind and the irradiance, at night from the wind alone as under a cloudy
