@@ -34,10 +34,15 @@
 // Where it departs from the published program, deliberately
 // - With the sun at or below the horizon the irradiance is 0 whatever was
 //   typed, and a typed positive value is reported.
-// - A typed irradiance above 1.1 times the clear-sky value for the sun's
-//   height (Haurwitz) is taken as a mistake: the clear-sky value is used and
-//   reported. Without a typed value the sky's cloud cover in eighths reduces
-//   the clear-sky value (Kasten and Czeplak).
+// - A typed irradiance is held, as in the published program, to 0.85 of the
+//   irradiance at the top of the atmosphere, the most a clear sky passes;
+//   here that is reported instead of silent. What remains, if above 1.1
+//   times the clear-sky value for the sun's height (Haurwitz), is taken as a
+//   mistake: the clear-sky value is used and reported. The first limit
+//   decides at a high sun (there both lie within a few W/m^2 of each other),
+//   the second near the horizon, where a typed value once put the globe far
+//   above the air. Without a typed value the sky's cloud cover in eighths
+//   reduces the clear-sky value (Kasten and Czeplak).
 // - Impossible readings (negative irradiance or wind, humidity above 100 %)
 //   are refused, not clipped; any date of years 1 to 9999 works.
 // - Each balance is solved by bisection in a bracket to 1e-4 K; a balance
@@ -67,7 +72,7 @@ struct FieldWbgtInput {
 enum class FieldNotice {
     Night,              // the sun is at or below the horizon: no sunlight
     TypedSolarAtNight,  // a positive irradiance was typed with the sun down; 0 was used
-    ClearSkyCap,        // the typed irradiance exceeded what a clear sky gives; the clear-sky value was used
+    ClearSkyCap,        // the typed irradiance exceeded what a clear sky gives; solarUsedWm2 was used
     Calm,               // the wind at 2 m was below the model's floor; the floor was used
 };
 
@@ -92,6 +97,12 @@ namespace field {
 inline constexpr double kWindFloorMs = 0.13;
 // A typed irradiance above this multiple of the clear-sky value is a mistake.
 inline constexpr double kClearSkyTolerance = 1.1;
+// The published model's limit: this share of the irradiance at the top of
+// the atmosphere, on a horizontal surface.
+inline constexpr double kClearestSkyTransmittance = 0.85;
+
+// Irradiance (W/m^2) on a horizontal surface at the top of the atmosphere.
+double topOfAtmosphereIrradiance(double cosZenith, double earthSunDistanceAu);
 
 // Haurwitz (1945) clear-sky global irradiance (W/m^2); 0 with the sun down.
 double clearSkyIrradiance(double cosZenith);
