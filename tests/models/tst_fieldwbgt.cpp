@@ -79,6 +79,7 @@ private slots:
     void nightHasNoSunlight();
     void refusesImpossibleReadings_data();
     void refusesImpossibleReadings();
+    void everyPossibleReadingHasAResult();
     void solverReportsFailure();
     void balanceWithoutSolutionIsNoNumber();
     void sunriseWithoutJumps_data();
@@ -264,6 +265,37 @@ void TestFieldWbgt::refusesImpossibleReadings()
     QVERIFY(!r.ok);
     QVERIFY2(QString::fromStdString(r.error).contains(names, Qt::CaseInsensitive), r.error.c_str());
     QCOMPARE(r.wbgtC, 0.0);
+}
+
+// Across the whole range of readings every balance finds its solution, and
+// the wet bulbs and the globe keep their physical order. (Under a cold, dry
+// sky and a low sun the globe can fall below the wick: it loses more heat
+// to the sky.)
+void TestFieldWbgt::everyPossibleReadingHasAResult()
+{
+    FieldWbgtInput in = atlanta(0);
+    int evaluated = 0;
+    for (double air : {-40.0, 0.0, 25.0, 45.0, 60.0})
+        for (double rh : {0.5, 20.0, 100.0})
+            for (double wind : {0.0, 1.0, 25.0})
+                for (double pressure : {500.0, 1100.0})
+                    for (double solar : {0.0, 1400.0})
+                        for (double hours : {3.0, 11.0, 17.5}) {
+                            in.airC = air;
+                            in.relHumidityPct = rh;
+                            in.windMs = wind;
+                            in.pressureHpa = pressure;
+                            in.solarWm2 = solar;
+                            in.utcHours = hours;
+                            const FieldWbgtResult r = computeFieldWbgt(in);
+                            QVERIFY2(r.ok, r.error.c_str());
+                            QVERIFY(r.psychroWetBulbC <= air + 1e-3);
+                            // In strong sun the black globe runs warmer than the wick.
+                            if (r.solarUsedWm2 > 300)
+                                QVERIFY(r.globeC > r.naturalWetBulbC);
+                            ++evaluated;
+                        }
+    QCOMPARE(evaluated, 5 * 3 * 3 * 2 * 2 * 3);
 }
 
 void TestFieldWbgt::solverReportsFailure()
