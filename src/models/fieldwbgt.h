@@ -28,7 +28,10 @@
 //   sky (E below 3 m/s, D above). Rural exponents by default, urban on request.
 //   Below 0.13 m/s at 2 m the convection formulas no longer hold; that speed
 //   is the floor.
-// - The sun's position is that of the apparent (refracted) sun.
+// - The sun's position is that of the apparent (refracted) sun at the instant
+//   given. (The published program places it at the middle of its averaging
+//   period: half a minute earlier for one minute, 0.002 in cos z at most.)
+// - The psychrometric wet bulb is the wick's balance without radiation.
 // - WBGT = 0.7 natural wet bulb + 0.2 globe + 0.1 air.
 //
 // Where it departs from the published program, deliberately
@@ -40,8 +43,8 @@
 //   times the clear-sky value for the sun's height (Haurwitz), is taken as a
 //   mistake: the clear-sky value is used and reported. The first limit
 //   decides at a high sun (there both lie within a few W/m^2 of each other),
-//   the second near the horizon, where a typed value once put the globe far
-//   above the air. Without a typed value the sky's cloud cover in eighths
+//   the second near the horizon, where the published program let a typed
+//   value put the globe far above the air. Without a typed value the sky's cloud cover in eighths
 //   reduces the clear-sky value (Kasten and Czeplak).
 // - Impossible readings (negative irradiance or wind, humidity above 100 %)
 //   are refused, not clipped; any date of years 1 to 9999 works.
@@ -50,7 +53,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sunwarden {
