@@ -17,6 +17,18 @@ constexpr std::string_view kSkyMsg = "Please Enter Cloud Cover";
 constexpr std::string_view kDewPointMsg = "Please Enter Dew Point Temp";
 constexpr std::string_view kHeatIndexMsg = "Please Enter Heat Index";
 
+// Readings that cannot be real: each message names the field and what it may hold.
+constexpr std::string_view kAirportRhRangeMsg =
+    "Relative Humidity cannot be over 100 %. Please enter a humidity above 0 and no more than 100 %.";
+constexpr std::string_view kRhRangeMsg =
+    "Relative Humidity must be from 0 to 100 %. Please check the reading and enter it again.";
+constexpr std::string_view kWetAboveDryMsg =
+    "The Wet Bulb Temp cannot be higher than the Dry Bulb Temp. Please enter a wet bulb no higher "
+    "than the dry bulb (check that the two readings are not swapped).";
+constexpr std::string_view kDewAboveDryMsg =
+    "The Dew Point Temp cannot be higher than the Airport Temperature. Please enter a dew point no "
+    "higher than the air temperature.";
+
 // The rounded padded text of a result, as a field of the given length keeps it.
 std::string roundedText(double v, int maxLength = 0)
 {
@@ -37,6 +49,15 @@ bool stopIfMissing(CalcOutcome &calc, std::initializer_list<RequiredField> field
         return true;
     }
     return false;
+}
+
+template <typename Calc>
+Calc refused(std::string_view message)
+{
+    Calc c;
+    c.status = CalcStatus::Refused;
+    c.message = message;
+    return c;
 }
 
 template <typename Calc>
@@ -65,6 +86,8 @@ AirportCalc calculateAirport(const AirportFields &in)
     if (stopIfMissing(c, {{db, kDryBulbMsg}, {rh, kRhMsg}, {in.time, kTimeMsg}, {in.sky, kSkyMsg}}))
         return c;
     const double dryBulb = lenientParse(db);
+    if (lenientParse(rh) > 100)
+        return refused<AirportCalc>(kAirportRhRangeMsg);
     const auto r = airportModel(dryBulb, lenientParse(rh), lenientParse(in.time), lenientParse(in.sky));
     if (!r)
         return noResult<AirportCalc>();
@@ -85,6 +108,9 @@ SlingCalc calculateSling(const SlingFields &in)
     if (stopIfMissing(c, {{usableDryBulb(in.dryBulb), kDryBulbMsg}, {in.wetBulb, kWetBulbMsg}, {in.sky, kSkyMsg}}))
         return c;
     const double wetBulb = lenientParse(in.wetBulb);
+    // Equal bulbs are saturated air, a real reading.
+    if (wetBulb > lenientParse(in.dryBulb))
+        return refused<SlingCalc>(kWetAboveDryMsg);
     const auto r = slingModel(lenientParse(in.dryBulb), wetBulb, lenientParse(in.sky));
     if (!r)
         return noResult<SlingCalc>();
@@ -106,6 +132,10 @@ DigitalCalc calculateDigital(const DigitalFields &in)
     if (stopIfMissing(c, {{usableDryBulb(db), kDryBulbMsg}, {wb, kWetBulbMsg}, {rh, kRhMsg}, {sky, kSkyMsg}}))
         return c;
     const float wetBulb = single(wb);
+    if (wetBulb > single(db))
+        return refused<DigitalCalc>(kWetAboveDryMsg);
+    if (single(rh) < 0 || single(rh) > 100)
+        return refused<DigitalCalc>(kRhRangeMsg);
     const auto r = digitalModel(single(db), wetBulb, single(rh), single(sky));
     if (!r)
         return noResult<DigitalCalc>();
@@ -120,8 +150,12 @@ DigitalCalc calculateDigital(const DigitalFields &in)
 DewPointCalc calculateDewPoint(const DewPointFields &in)
 {
     DewPointCalc c;
-    if (stopIfMissing(c, {{in.dryBulb, kDryBulbMsg}, {in.dewPoint, kDewPointMsg}}))
+    // Time and sky are asked for: read as 0 they would put the WBGT up to 7 °F low.
+    if (stopIfMissing(c, {{in.dryBulb, kDryBulbMsg}, {in.dewPoint, kDewPointMsg}, {in.time, kTimeMsg},
+                          {in.sky, kSkyMsg}}))
         return c;
+    if (single(in.dewPoint) > single(in.dryBulb))
+        return refused<DewPointCalc>(kDewAboveDryMsg);
     const auto r = dewPointModel(single(in.dryBulb), single(in.dewPoint), single(in.time), single(in.sky));
     if (!r)
         return noResult<DewPointCalc>();
@@ -149,7 +183,9 @@ HeatIndexCalc calculateHeatIndex(const HeatIndexFields &in)
     HeatIndexCalc c;
     if (stopIfMissing(c, {{in.dryBulb, kDryBulbMsg}, {in.relHumidity, kRhMsg}}))
         return c;
-    const auto hi = heatIndexModel(single(in.dryBulb), single(in.relHumidity));
+    if (single(in.relHumidity) < 0 || single(in.relHumidity) > 100)
+        return refused<HeatIndexCalc>(kRhRangeMsg);
+    const auto hi = heatIndex(single(in.dryBulb), single(in.relHumidity));
     if (!hi)
         return noResult<HeatIndexCalc>();
     c.status = CalcStatus::Done;

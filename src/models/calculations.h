@@ -18,6 +18,8 @@ inline constexpr std::string_view kOutOfRangeMessage =
 enum class CalcStatus {
     Missing,   // a required field is empty: show `message`, change nothing
     NoResult,  // the model is undefined for these readings: show `message`, change nothing
+    Refused,   // a reading that cannot be real (a humidity over 100 %, a wet bulb above
+               // the dry bulb): show `message`, which names the field and its range; change nothing
     Done,      // write the texts
 };
 
@@ -72,7 +74,7 @@ struct DigitalCalc : CalcOutcome {
 DigitalCalc calculateDigital(const DigitalFields &f);
 
 struct DewPointFields {
-    std::string_view dryBulb, dewPoint, time, sky;  // time and sky may be empty
+    std::string_view dryBulb, dewPoint, time, sky;
 };
 struct DewPointCalc : CalcOutcome {
     std::string wetBulb, wbgt;

@@ -1,5 +1,5 @@
 #pragma once
-// The fifty shipped documents, by their fixed names. Every load uses one of
+// The shipped documents (the fifty of the first release and the field WBGT window's), by their fixed names. Every load uses one of
 // these constants; no document name is ever built from parts or from input.
 
 #include <array>
@@ -33,6 +33,7 @@ inline constexpr std::string_view Bibliography = "\\Bibliography.rtf";
 inline constexpr std::string_view DewPointInfo = "\\Dew Point Info.rtf";
 inline constexpr std::string_view SmaHotWeather = "\\Sports Medicine Australia - hot weather guidelines score4.rtf";
 inline constexpr std::string_view Asterisk = "\\Asterisk.rtf";
+inline constexpr std::string_view FieldWbgtFromWindAndSun = "\\Field WBGT from Wind and Sun.rtf";
 
 // Sport guidance, lowest hazard first.
 inline constexpr std::string_view FootballModerate = "\\FootballModerate.rtf";
@@ -63,7 +64,7 @@ inline constexpr std::string_view RiskScore66To74 = "\\Risk Score 66-74 recommen
 inline constexpr std::string_view RiskScore75 = "\\Risk Score  75 recommendation.rtf";
 inline constexpr std::string_view MedicalConditions = "\\Medical Conditions.rtf";
 
-inline constexpr std::array<std::string_view, 50> all = {
+inline constexpr std::array<std::string_view, 51> all = {
     Disclaimer, Intro, IndoorUse, NataGuidelines, FairfaxSchools, FootballTwoRule,
     AcsmGuidelines, AapGuidelines, NcaaGuidelines, MarineCorpsGuidelines,
     AustraliaGuidelines, AboutWbgt, WbgtVariations, TemperatureDefinitions,
@@ -75,6 +76,7 @@ inline constexpr std::array<std::string_view, 50> all = {
     RunningLow, RunningModerate, RunningHigh, RunningVeryHigh, RunningDangerous,
     TennisLow, TennisHighRisk, TennisDangerous, BaseballLow, BaseballHigh,
     RiskScore55AndBelow, RiskScore56To65, RiskScore66To74, RiskScore75, MedicalConditions,
+    FieldWbgtFromWindAndSun,
 };
 
 }  // namespace sunwarden::docs

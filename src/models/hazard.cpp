@@ -119,9 +119,11 @@ std::vector<std::string_view> chooseGuidance(const GuidanceInputs &in)
             chooseByWbgt(s, in.source, w, loads);
 
     if (sport == kTennis) {
-        if (w < 81.999)
+        // A WBGT shown as 82.0 is in the higher band: the protective choice
+        // (every reading takes a page, none leaves the last sport's page up).
+        if (w < 82)
             loads.push_back(d::TennisLow);
-        if (w > 82) {
+        else {
             const double db = guidanceNumber(in.dryBulbText);
             if (db > 94.999)
                 loads.push_back(d::TennisDangerous);

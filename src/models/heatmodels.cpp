@@ -136,4 +136,17 @@ std::optional<double> heatIndexModel(float tF, float rF)
     return hi;
 }
 
+std::optional<double> heatIndex(float tF, float rF)
+{
+    const double T = tF, R = rF;
+    if (!allFinite({T, R}))
+        return std::nullopt;
+    const double simple = 0.5 * (T + 61 + 1.2 * (T - 68) + 0.094 * R);
+    if (!std::isfinite(simple))
+        return std::nullopt;
+    if ((simple + T) / 2 < 80)
+        return simple;
+    return heatIndexModel(tF, rF);
+}
+
 }  // namespace sunwarden

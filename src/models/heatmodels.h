@@ -45,4 +45,9 @@ std::optional<float> heatIndexToWbgt(float heatIndex, float skyIndex);
 // relative humidity (%), evaluated as written with no adjustments.
 std::optional<double> heatIndexModel(float temperature, float relHumidity);
 
+// The heat index as the National Weather Service works it out: its simple
+// formula first, and the regression only where the simple value averaged with
+// the temperature reaches 80 °F (the regression's range).
+std::optional<double> heatIndex(float temperature, float relHumidity);
+
 }  // namespace sunwarden

@@ -157,6 +157,19 @@ void ChooseSportScreen::directory()
     }
 }
 
+std::string_view ChooseSportScreen::chosenSport() const
+{
+    const struct {
+        QRadioButton *option;
+        std::string_view name;
+    } sports[] = {{football_, kFootball}, {baseball_, kBaseball}, {tennis_, kTennis}, {soccer_, kSoccer},
+                  {running_, kDistanceRunning}};
+    for (const auto &s : sports)
+        if (s.option->isChecked())
+            return s.name;
+    return {};
+}
+
 void ChooseSportScreen::goToCalculator()
 {
     auto &registry = ScreenRegistry::instance();
@@ -165,19 +178,14 @@ void ChooseSportScreen::goToCalculator()
     if (auto *digital = registry.ensureAs<DigitalPsychrometerScreen>(Screen::DigitalPsychrometer))
         digital->selectCloudCoverPrompt();
 
-    const struct {
-        QRadioButton *option;
-        std::string_view name;
-    } sports[] = {{football_, kFootball}, {baseball_, kBaseball}, {tennis_, kTennis}, {soccer_, kSoccer},
-                  {running_, kDistanceRunning}};
-    std::string_view sport;
-    for (const auto &s : sports)
-        if (s.option->isChecked())
-            sport = s.name;
+    std::string_view sport = chosenSport();
 
+    // An incomplete choice opens the sling psychrometer: for the sport chosen,
+    // or for football when none is. A chosen sport is never replaced: a soccer
+    // coach who forgot the source must not read football guidance.
     Screen target = Screen::SlingPsychrometer;
-    if (sport.empty() || !(airport_->isChecked() || sling_->isChecked() || digital_->isChecked())) {
-        sport = kFootball;  // an incomplete choice opens the sling psychrometer for football
+    if (sport.empty()) {
+        sport = kFootball;
     } else if (digital_->isChecked()) {
         target = Screen::DigitalPsychrometer;
     } else if (airport_->isChecked()) {

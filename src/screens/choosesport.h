@@ -2,6 +2,8 @@
 
 #include "screens/screen.h"
 
+#include <string_view>
+
 class QRadioButton;
 
 namespace sunwarden {
@@ -15,6 +17,8 @@ public:
 
     // Leaves no sport and no weather source selected.
     void clearOptions();
+    // The sport option chosen, or empty.
+    std::string_view chosenSport() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

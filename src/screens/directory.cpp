@@ -68,6 +68,7 @@ constexpr CalculatorItem kCalculators[] = {
     {"NWS Heat Index Calculator", Screen::HeatIndex, {}},
     {"Indoor Use", std::nullopt, docs::IndoorUse},
     {"Event Safety Calculator", Screen::EventSafety, {}},
+    {"Field WBGT from Wind and Sun", Screen::FieldWbgt, {}},
 };
 
 template <typename Item>

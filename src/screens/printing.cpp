@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -72,10 +73,36 @@ constexpr Shown kDigitalResults[] = {
     {"lblWBGT", {}, "txtWBGT"},
 };
 
+constexpr Shown kFieldReadings[] = {
+    {"lblSport", {}, "cboSport"},         {"lblPlace", {}, "cboPlace"},
+    {"lblLatitude", {}, "txtLatitude"},   {nullptr, "Longitude", "txtLongitude"},
+    {"lblDate", {}, "dteDate"},           {nullptr, "Time", "tmeTime"},
+    {"lblTimeZone", {}, "cboTimeZone"},   {"lblAirTemp", {}, "txtAirTemp"},
+    {nullptr, "Unit", "cboTempUnit"},     {"lblRH", {}, "txtRH"},
+    {"lblDewPoint", {}, "txtDewPoint"},   {"lblWind", {}, "txtWind"},
+    {nullptr, "Wind unit", "cboWindUnit"}, {"lblWindHeight", {}, "cboWindHeight"},
+    {"lblSky", kCloudCoverPrompt, "cboSky"},           {"lblSolar", {}, "txtSolar"},
+    {"lblPressure", {}, "txtPressure"},   {"lblMeasuredWBGT", {}, "txtMeasuredWBGT"},
+};
+constexpr Shown kFieldResults[] = {
+    {"lblWBGT", {}, "txtWBGT"},
+    {"lblWBGTShade", {}, "txtWBGTShade"},
+    {"lblWBGTStill", {}, "txtWBGTStill"},
+    {"lblHazard", {}, "txtHazard"},
+    {"lblNaturalWB", {}, "txtNaturalWB"},
+    {"lblGlobe", {}, "txtGlobe"},
+    {"lblPsychroWB", {}, "txtPsychroWB"},
+    {"lblSunElevation", {}, "txtSunElevation"},
+    {"lblSolarUsed", {}, "txtSolarUsed"},
+    {"lblWind2m", {}, "txtWind2m"},
+    {"lblAirportEstimate", {}, "txtAirportEstimate"},
+};
+
 constexpr WeatherFigures kWeatherFigures[] = {
     {Screen::AirportData, kAirportReadings, kAirportResults},
     {Screen::SlingPsychrometer, kSlingReadings, kSlingResults},
     {Screen::DigitalPsychrometer, kDigitalReadings, kDigitalResults},
+    {Screen::FieldWbgt, kFieldReadings, kFieldResults},
 };
 
 const QString kDash = QStringLiteral(" \u2014 ");
@@ -101,6 +128,8 @@ QString shownValue(const QWidget *window, const char *name, const QString &promp
     const QString objectName = QString::fromLatin1(name);
     if (const auto *field = window->findChild<QLineEdit *>(objectName))
         return field->text().trimmed();
+    if (const auto *edit = window->findChild<QDateTimeEdit *>(objectName))
+        return edit->text().trimmed();
     if (const auto *list = window->findChild<QComboBox *>(objectName)) {
         const QString text = list->currentText().trimmed();
         return text == prompt ? QString() : text;

@@ -44,6 +44,7 @@ constexpr LocatorTarget kLocators[] = {
     {locator::HeatIndexWbgt, Screen::HeatIndexWbgt},
     {locator::HeatIndex, Screen::HeatIndex},
     {locator::EventSafety, Screen::EventSafety},
+    {locator::FieldWbgt, Screen::FieldWbgt},
     {"", Screen::Directory},
 };
 

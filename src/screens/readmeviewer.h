@@ -21,6 +21,7 @@ inline constexpr const char *DewPoint = "DPtoWBGT";
 inline constexpr const char *HeatIndexWbgt = "AirportHICalc";
 inline constexpr const char *HeatIndex = "HeatIndex";
 inline constexpr const char *EventSafety = "Event Safety";
+inline constexpr const char *FieldWbgt = "FieldWBGT";
 }  // namespace locator
 
 // URL keys: the page "Go to Web LInk" opens.

@@ -4,7 +4,7 @@
 
 namespace sunwarden {
 
-// The program's twelve windows, in the order of the window table
+// The program's windows, in the order of the window table
 // (screentable.cpp), which gives each its object name and its maker.
 enum class Screen {
     Splash,             // frmSWDsplash
@@ -18,6 +18,7 @@ enum class Screen {
     HeatIndexWbgt,      // frmAirportHICalc
     HeatIndex,          // frmHeatIndex
     EventSafety,        // frm_Event_Safety_Calc
+    FieldWbgt,          // frmFieldWBGT
     ReadMeViewer,       // frmReadMeViewer: keep it last
 };
 

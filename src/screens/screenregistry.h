@@ -23,10 +23,11 @@ enum class CloseList {
     DirectoryBack,         // "Back to Sport Selector"
     DewPointBack,          // "Back to Directory" of frmDPtoWBGT
     HeatIndexWbgtBack,     // "Back to Directory" of frmAirportHICalc
-    HeatIndexBack,         // "Back to Directory" of frmHeatIndex: keep it last
+    HeatIndexBack,         // "Back to Directory" of frmHeatIndex
+    FieldWbgtBack,         // "Back to Directory" of frmFieldWBGT: keep it last
 };
 
-inline constexpr int kCloseListCount = static_cast<int>(CloseList::HeatIndexBack) + 1;
+inline constexpr int kCloseListCount = static_cast<int>(CloseList::FieldWbgtBack) + 1;
 
 // The screens a close list closes, in order.
 std::span<const Screen> closeListScreens(CloseList list);

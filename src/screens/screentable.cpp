@@ -10,6 +10,7 @@
 #include "screens/digitalpsychrometer.h"
 #include "screens/directory.h"
 #include "screens/eventsafety.h"
+#include "screens/fieldwbgtscreen.h"
 #include "screens/heatindex.h"
 #include "screens/heatindexwbgt.h"
 #include "screens/readmeviewer.h"
@@ -46,6 +47,7 @@ constexpr ScreenRow kScreens[] = {
     {Screen::HeatIndexWbgt, "frmAirportHICalc", make<HeatIndexWbgtScreen>},
     {Screen::HeatIndex, "frmHeatIndex", make<HeatIndexScreen>},
     {Screen::EventSafety, "frm_Event_Safety_Calc", make<EventSafetyScreen>},
+    {Screen::FieldWbgt, "frmFieldWBGT", make<FieldWbgtScreen>},
     {Screen::ReadMeViewer, "frmReadMeViewer", make<ReadMeViewer>},
 };
 

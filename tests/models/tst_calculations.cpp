@@ -34,6 +34,12 @@ private slots:
     void digitalRequiredOrder();
     void digitalResults();
     void auxiliaryCalculators();
+    void dewPointRequiredOrder_data();
+    void dewPointRequiredOrder();
+    void impossibleReadings_data();
+    void impossibleReadings();
+    void heatIndex_data();
+    void heatIndex();
     void noResultNeverWritesNumbers();
 };
 
@@ -190,15 +196,11 @@ void TestCalculations::digitalResults()
 
 void TestCalculations::auxiliaryCalculators()
 {
-    auto dp = calculateDewPoint({"90", "70", "", ""});
+    auto dp = calculateDewPoint({"90", "70", "3.9", "0"});
     QCOMPARE(dp.status, CalcStatus::Done);
-    QCOMPARE(dp.wetBulb + "|" + dp.wbgt, std::string(" 75.5| 82.7"));
-    dp = calculateDewPoint({"90", "70", "3.9", "0"});
-    QCOMPARE(dp.wbgt, std::string(" 86.6"));
-    QCOMPARE(q(calculateDewPoint({"", "", "", ""}).message), QString("Please Enter Dry Bulb Temp"));
-    QCOMPARE(q(calculateDewPoint({"90", "", "", ""}).message), QString("Please Enter Dew Point Temp"));
-    QCOMPARE(calculateDewPoint({"90", "-395.14", "", ""}).status, CalcStatus::NoResult);
-    QCOMPARE(calculateDewPoint({std::string(39, '9'), "70", "", ""}).status, CalcStatus::NoResult);
+    QCOMPARE(dp.wetBulb + "|" + dp.wbgt, std::string(" 75.5| 86.6"));
+    QCOMPARE(calculateDewPoint({"90", "-395.14", "2", "0"}).status, CalcStatus::NoResult);
+    QCOMPARE(calculateDewPoint({std::string(39, '9'), "70", "2", "0"}).status, CalcStatus::NoResult);
 
     auto hw = calculateHeatIndexWbgt({"100", "0"});
     QCOMPARE(hw.wbgt, std::string(" 88.7"));
@@ -207,11 +209,114 @@ void TestCalculations::auxiliaryCalculators()
     QCOMPARE(q(calculateHeatIndexWbgt({"100", ""}).message), QString("Please Enter Cloud Cover"));
     QCOMPARE(calculateHeatIndexWbgt({std::string(40, '9'), "0"}).status, CalcStatus::NoResult);
 
-    QCOMPARE(calculateHeatIndex({"0", "0"}).heatIndex, std::string("-42.4"));
-    QCOMPARE(calculateHeatIndex({"90", "50"}).heatIndex, std::string(" 94.6"));
     QCOMPARE(q(calculateHeatIndex({"", "50"}).message), QString("Please Enter Dry Bulb Temp"));
     QCOMPARE(q(calculateHeatIndex({"90", ""}).message), QString("Please Enter Relative Humidity"));
-    QCOMPARE(calculateHeatIndex({"90", std::string(39, '9')}).status, CalcStatus::NoResult);
+    QCOMPARE(calculateHeatIndex({std::string(39, '9'), "50"}).status, CalcStatus::NoResult);
+}
+
+void TestCalculations::dewPointRequiredOrder_data()
+{
+    QTest::addColumn<std::string>("db");
+    QTest::addColumn<std::string>("dp");
+    QTest::addColumn<std::string>("time");
+    QTest::addColumn<std::string>("sky");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fresh") << std::string() << std::string() << std::string() << std::string() << "Please Enter Dry Bulb Temp";
+    QTest::newRow("no dew point") << std::string("90") << std::string() << std::string() << std::string() << "Please Enter Dew Point Temp";
+    // Read as 0, a missing time and sky put the WBGT 5.5 °F low at 2 pm in sunshine.
+    QTest::newRow("no time") << std::string("90") << std::string("70") << std::string() << std::string("0") << "Please Enter Time of Day";
+    QTest::newRow("no sky") << std::string("90") << std::string("70") << std::string("3.9") << std::string() << "Please Enter Cloud Cover";
+}
+
+void TestCalculations::dewPointRequiredOrder()
+{
+    QFETCH(std::string, db);
+    QFETCH(std::string, dp);
+    QFETCH(std::string, time);
+    QFETCH(std::string, sky);
+    const auto c = calculateDewPoint({db, dp, time, sky});
+    QCOMPARE(c.status, CalcStatus::Missing);
+    QTEST(q(c.message), "message");
+}
+
+// Readings that cannot be real are refused with a message naming the field,
+// before anything is computed; their neighbours at the edge of the range pass.
+void TestCalculations::impossibleReadings_data()
+{
+    QTest::addColumn<QString>("calculator");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("refusedNaming");  // empty: computed
+    const QString rh = QStringLiteral("Relative Humidity"), wb = QStringLiteral("Wet Bulb"),
+                  dp = QStringLiteral("Dew Point");
+    QTest::newRow("airport rh typo 6670") << "airport" << QStringList{"86", "6670", "3.9", "0"} << rh;
+    QTest::newRow("airport rh 100.1") << "airport" << QStringList{"86", "100.1", "3.9", "0"} << rh;
+    QTest::newRow("airport rh 100") << "airport" << QStringList{"86", "100", "3.9", "0"} << QString();
+    QTest::newRow("sling bulbs swapped") << "sling" << QStringList{"82", "95", "0"} << wb;
+    QTest::newRow("sling wet 0.1 above") << "sling" << QStringList{"82", "82.1", "0"} << wb;
+    QTest::newRow("sling saturated") << "sling" << QStringList{"82", "82", "0"} << QString();
+    QTest::newRow("digital bulbs swapped") << "digital" << QStringList{"82", "95", "50", "0"} << wb;
+    QTest::newRow("digital saturated") << "digital" << QStringList{"82", "82", "100", "0"} << QString();
+    QTest::newRow("digital rh 101") << "digital" << QStringList{"90", "75", "101", "0"} << rh;
+    QTest::newRow("digital rh negative") << "digital" << QStringList{"90", "75", "-5", "0"} << rh;
+    QTest::newRow("dew point 120 at 95") << "dewpoint" << QStringList{"95", "120", "3.9", "0"} << dp;
+    QTest::newRow("dew point at the air") << "dewpoint" << QStringList{"80", "80", "0", "0"} << QString();
+    QTest::newRow("heat index rh 101") << "heatindex" << QStringList{"90", "101"} << rh;
+    QTest::newRow("heat index rh -1") << "heatindex" << QStringList{"90", "-1"} << rh;
+    QTest::newRow("heat index rh 0") << "heatindex" << QStringList{"90", "0"} << QString();
+}
+
+void TestCalculations::impossibleReadings()
+{
+    QFETCH(QString, calculator);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, refusedNaming);
+    std::vector<std::string> f;
+    for (const QString &s : fields)
+        f.push_back(s.toStdString());
+    CalcOutcome c;
+    if (calculator == "airport")
+        c = calculateAirport({f[0], f[1], f[2], f[3], "Tennis"});
+    else if (calculator == "sling")
+        c = calculateSling({f[0], f[1], f[2], "Soccer"});
+    else if (calculator == "digital")
+        c = calculateDigital({f[0], f[1], f[2], f[3], "Soccer"});
+    else if (calculator == "dewpoint")
+        c = calculateDewPoint({f[0], f[1], f[2], f[3]});
+    else
+        c = calculateHeatIndex({f[0], f[1]});
+    if (refusedNaming.isEmpty()) {
+        QCOMPARE(c.status, CalcStatus::Done);
+    } else {
+        QCOMPARE(c.status, CalcStatus::Refused);
+        QVERIFY2(q(c.message).contains(refusedNaming), c.message.data());
+        QVERIFY2(q(c.message).contains(QRegularExpression("\\d")) || q(c.message).contains("higher than"),
+                 c.message.data());
+    }
+}
+
+// The heat index as the weather service works it out: the simple formula
+// where its average with the temperature is below 80 °F, the regression above.
+void TestCalculations::heatIndex_data()
+{
+    QTest::addColumn<std::string>("t");
+    QTest::addColumn<std::string>("rh");
+    QTest::addColumn<std::string>("shown");
+    QTest::newRow("50 F, 50 % (the regression gave 99)") << std::string("50") << std::string("50") << std::string(" 47.1");
+    QTest::newRow("70 F, 50 %") << std::string("70") << std::string("50") << std::string(" 69.1");
+    QTest::newRow("0 F, 0 %") << std::string("0") << std::string("0") << std::string("-10.3");
+    QTest::newRow("80 F, 40 %: simple 79.6") << std::string("80") << std::string("40") << std::string(" 79.6");
+    QTest::newRow("90 F, 50 %: regression") << std::string("90") << std::string("50") << std::string(" 94.6");
+    QTest::newRow("100 F, 60 %: regression") << std::string("100") << std::string("60") << std::string(" 129.5");
+    QTest::newRow("86 F, 90 %: regression") << std::string("86") << std::string("90") << std::string(" 105.3");
+}
+
+void TestCalculations::heatIndex()
+{
+    QFETCH(std::string, t);
+    QFETCH(std::string, rh);
+    const auto c = calculateHeatIndex({t, rh});
+    QCOMPARE(c.status, CalcStatus::Done);
+    QTEST(c.heatIndex, "shown");
 }
 
 void TestCalculations::noResultNeverWritesNumbers()

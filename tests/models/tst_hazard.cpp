@@ -105,7 +105,9 @@ void TestHazard::guidanceEdges_data()
     QTest::addColumn<std::string>("dryBulb");
     QTest::addColumn<Docs>("docs");
     const int A = int(WeatherSource::Airport), S = int(WeatherSource::Sling), M = int(WeatherSource::Digital);
-    QTest::newRow("tennis at 82 loads nothing") << A << std::string("Tennis") << std::string(" 82") << std::string(" 94.5") << Docs{};
+    // A WBGT shown as exactly 82 takes the higher band: a page always loads.
+    QTest::newRow("tennis at 82, 94.5 high risk") << A << std::string("Tennis") << std::string(" 82") << std::string(" 94.5") << Docs{d::TennisHighRisk};
+    QTest::newRow("tennis at 82, 95 dangerous") << S << std::string("Tennis") << std::string(" 82") << std::string("95") << Docs{d::TennisDangerous};
     QTest::newRow("tennis 81.9 low") << A << std::string("Tennis") << std::string(" 81.9") << std::string(" 99") << Docs{d::TennisLow};
     QTest::newRow("tennis 82.1, 95 dangerous") << A << std::string("Tennis") << std::string(" 82.1") << std::string(" 95") << Docs{d::TennisDangerous};
     QTest::newRow("tennis both dry-bulb tests") << S << std::string("Tennis") << std::string(" 84") << std::string("94.9995") << Docs{d::TennisDangerous, d::TennisHighRisk};
@@ -120,7 +122,7 @@ void TestHazard::guidanceEdges_data()
     QTest::newRow("running 90 digital") << M << std::string("Distance Running") << std::string(" 90.0") << std::string("") << Docs{d::RunningDangerous};
     QTest::newRow("running 107 cut") << A << std::string("Distance Running") << std::string(" 107.") << std::string("") << Docs{d::RunningDangerous};
     QTest::newRow("soccer 82.0 cut high") << M << std::string("Soccer") << std::string(" 82.0") << std::string("") << Docs{d::SoccerHigh};
-    QTest::newRow("tennis 82.0 cut nothing") << M << std::string("Tennis") << std::string(" 82.0") << std::string("90") << Docs{};
+    QTest::newRow("tennis 82.0 cut high risk") << M << std::string("Tennis") << std::string(" 82.0") << std::string("90") << Docs{d::TennisHighRisk};
     QTest::newRow("sport is case-sensitive") << A << std::string("football") << std::string(" 95") << std::string(" 99") << Docs{};
 }
 

@@ -1,0 +1,528 @@
+#include "screens/fieldwbgtscreen.h"
+
+#include "documents/richtextpane.h"
+#include "models/corrections.h"
+#include "models/documentnames.h"
+#include "models/fieldcalculation.h"
+#include "models/hazard.h"
+#include "screens/choosesport.h"
+#include "screens/gazetteer.h"
+#include "screens/keyfilters.h"
+#include "screens/messagebox.h"
+#include "screens/readmeviewer.h"
+#include "screens/screenregistry.h"
+#include "screens/showdocument.h"
+#include "screens/ui.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimeEdit>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace sunwarden {
+
+namespace {
+
+constexpr std::string_view kSports[] = {kFootball, kSoccer, kTennis, kDistanceRunning, kBaseball};
+
+struct WindUnitItem {
+    const char *text;
+    WindUnit unit;
+};
+constexpr WindUnitItem kWindUnits[] = {
+    {"mph", WindUnit::Mph}, {"km/h", WindUnit::Kmh}, {"m/s", WindUnit::Ms}, {"knots", WindUnit::Knots}};
+
+struct WindHeightItem {
+    const char *text;
+    const char *metres;
+};
+constexpr WindHeightItem kWindHeights[] = {
+    {"10 m (airport or forecast)", "10"},
+    {"2 m (hand-held at the field)", "2"},
+};
+
+const char *const kCelsius = "\u00b0C";
+const char *const kFahrenheit = "\u00b0F";
+
+QLineEdit *inputField(QWidget *parent, const char *name, const QString &toolTip = {})
+{
+    auto *f = new QLineEdit(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Base, ui::kInputBlue);
+    f->setPalette(pal);
+    f->setMaxLength(9);
+    f->setToolTip(toolTip);
+    NumericKeyFilter::install(f);
+    return f;
+}
+
+QLineEdit *resultField(QWidget *parent, const char *name)
+{
+    auto *f = new QLineEdit(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setReadOnly(true);
+    f->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Base, ui::kResultPink);
+    f->setPalette(pal);
+    return f;
+}
+
+QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    return c;
+}
+
+QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+// The line edit's text as the calculation reads it: trimmed, a comma for a point refused by the filter.
+std::string fieldText(const QLineEdit *f)
+{
+    return ui::toStd(f->text().trimmed());
+}
+
+}  // namespace
+
+FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt, parent)
+{
+    setWindowTitle(QStringLiteral("Field WBGT from Wind and Sun"));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(ui::sans(9.75, false));
+
+    // Where and when.
+    sport_ = pickList(this, "cboSport", [] {
+        QStringList items;
+        for (std::string_view s : kSports)
+            items << ui::toQString(s);
+        return items;
+    }());
+    date_ = new QDateEdit(QDate::currentDate(), this);
+    date_->setObjectName(QStringLiteral("dteDate"));
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setCalendarPopup(true);
+    date_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    time_ = new QTimeEdit(QTime::currentTime(), this);
+    time_->setObjectName(QStringLiteral("tmeTime"));
+    time_->setDisplayFormat(QStringLiteral("HH:mm"));
+    timeZone_ = new QComboBox(this);
+    timeZone_->setObjectName(QStringLiteral("cboTimeZone"));
+    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
+        timeZone_->addItem(QString::fromLatin1(id));
+    timeZone_->setCurrentText(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+    place_ = new QComboBox(this);
+    place_->setObjectName(QStringLiteral("cboPlace"));
+    place_->setEditable(true);
+    place_->setInsertPolicy(QComboBox::NoInsert);
+    place_->lineEdit()->setPlaceholderText(gazetteerAvailable() ? QStringLiteral("Type a town, press Enter")
+                                                                 : QStringLiteral("Type the coordinates below"));
+    place_->setToolTip(QStringLiteral("Type the name of a town and press Enter, then pick it from the list."));
+    latitude_ = inputField(this, "txtLatitude", QStringLiteral("Decimal degrees, south negative"));
+    longitude_ = inputField(this, "txtLongitude", QStringLiteral("Decimal degrees, west negative"));
+
+    // The readings.
+    airTemp_ = inputField(this, "txtAirTemp");
+    tempUnit_ = pickList(this, "cboTempUnit", {QString::fromUtf8(kFahrenheit), QString::fromUtf8(kCelsius)});
+    rh_ = inputField(this, "txtRH", QStringLiteral("Relative humidity, or the dew point below"));
+    dewPoint_ = inputField(this, "txtDewPoint", QStringLiteral("Dew point, or the relative humidity above"));
+    wind_ = inputField(this, "txtWind");
+    windUnit_ = pickList(this, "cboWindUnit", [] {
+        QStringList items;
+        for (const WindUnitItem &w : kWindUnits)
+            items << QString::fromLatin1(w.text);
+        return items;
+    }());
+    windHeight_ = pickList(this, "cboWindHeight", [] {
+        QStringList items;
+        for (const WindHeightItem &w : kWindHeights)
+            items << QString::fromLatin1(w.text);
+        return items;
+    }());
+    windHeight_->setToolTip(QStringLiteral("Where the wind was measured: airports and forecasts give it at 10 m"));
+    sky_ = ui::list(this, "cboSky", QRect(), font(), ui::ListKind::NoTyping, ui::skyItemTexts(),
+                    ui::toQString(kCloudCoverPrompt));
+    solar_ = inputField(this, "txtSolar", QStringLiteral("Measured solar radiation (W/m²); it wins over the sky item"));
+    pressure_ = inputField(this, "txtPressure", QStringLiteral("Station pressure in hPa; 1013.25 when empty"));
+    builtUp_ = new QCheckBox(QStringLiteral("Built-up area (town wind)"), this);
+    builtUp_->setObjectName(QStringLiteral("chkBuiltUp"));
+    measured_ = inputField(this, "txtMeasuredWBGT",
+                           QStringLiteral("A WBGT read from a heat-stress meter at the field: it decides the guidance"));
+
+    // Typing in one humidity field empties the other.
+    connect(rh_, &QLineEdit::textEdited, this, [this] { dewPoint_->clear(); });
+    connect(dewPoint_, &QLineEdit::textEdited, this, [this] { rh_->clear(); });
+    connect(place_->lineEdit(), &QLineEdit::returnPressed, this, [this] { findPlace(place_->currentText()); });
+    connect(place_, &QComboBox::activated, this, &FieldWbgtScreen::placePicked);
+    connect(tempUnit_, &QComboBox::currentIndexChanged, this, &FieldWbgtScreen::clearResults);
+
+    // The results.
+    wbgt_ = resultField(this, "txtWBGT");
+    wbgtShade_ = resultField(this, "txtWBGTShade");
+    wbgtStill_ = resultField(this, "txtWBGTStill");
+    naturalWb_ = resultField(this, "txtNaturalWB");
+    globe_ = resultField(this, "txtGlobe");
+    psychroWb_ = resultField(this, "txtPsychroWB");
+    sunElevation_ = resultField(this, "txtSunElevation");
+    solarUsed_ = resultField(this, "txtSolarUsed");
+    wind2m_ = resultField(this, "txtWind2m");
+    airportEstimate_ = resultField(this, "txtAirportEstimate");
+    hazard_ = resultField(this, "txtHazard");
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("lblNotice"));
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    QPalette noticePal = notice_->palette();
+    noticePal.setColor(QPalette::WindowText, ui::kDarkRed);
+    notice_->setPalette(noticePal);
+
+    guidelines_ = new RichTextPane(this);
+    guidelines_->setObjectName(QStringLiteral("txtGuidelines"));
+    guidelines_->setMinimumWidth(330);
+
+    auto *calc = new QPushButton(QStringLiteral("Calculate"), this);
+    calc->setObjectName(QStringLiteral("cmdCalculate"));
+    calc->setDefault(true);
+    auto *resetButton = new QPushButton(QStringLiteral("Reset"), this);
+    resetButton->setObjectName(QStringLiteral("cmdReset"));
+    auto *readme = new QPushButton(QStringLiteral("Read Me"), this);
+    readme->setObjectName(QStringLiteral("cmdReadMe"));
+    auto *backButton = new QPushButton(QStringLiteral("Back to Directory"), this);
+    backButton->setObjectName(QStringLiteral("cmdBack"));
+    connect(calc, &QPushButton::clicked, this, &FieldWbgtScreen::calculate);
+    connect(resetButton, &QPushButton::clicked, this, &FieldWbgtScreen::reset);
+    connect(readme, &QPushButton::clicked, this, &FieldWbgtScreen::openReadme);
+    connect(backButton, &QPushButton::clicked, this, &FieldWbgtScreen::back);
+
+    // Layout: readings on the left, results in the middle, guidance on the right.
+    auto *where = new QGroupBox(QStringLiteral("Where and when"), this);
+    auto *whereGrid = new QGridLayout(where);
+    int row = 0;
+    const auto addRow = [](QGridLayout *grid, int &r, QLabel *caption, QWidget *a, QWidget *b = nullptr) {
+        grid->addWidget(caption, r, 0);
+        if (b) {
+            grid->addWidget(a, r, 1);
+            grid->addWidget(b, r, 2);
+        } else {
+            grid->addWidget(a, r, 1, 1, 2);
+        }
+        ++r;
+    };
+    addRow(whereGrid, row, captionFor(where, "lblSport", QStringLiteral("Sport"), sport_), sport_);
+    addRow(whereGrid, row, captionFor(where, "lblPlace", QStringLiteral("Place"), place_), place_);
+    addRow(whereGrid, row, captionFor(where, "lblLatitude", QStringLiteral("Latitude, longitude *"), latitude_),
+           latitude_, longitude_);
+    addRow(whereGrid, row, captionFor(where, "lblDate", QStringLiteral("Date, time *"), date_), date_, time_);
+    addRow(whereGrid, row, captionFor(where, "lblTimeZone", QStringLiteral("Time zone"), timeZone_), timeZone_);
+
+    auto *readings = new QGroupBox(QStringLiteral("Readings"), this);
+    auto *readGrid = new QGridLayout(readings);
+    row = 0;
+    addRow(readGrid, row, captionFor(readings, "lblAirTemp", QStringLiteral("Air temperature *"), airTemp_),
+           airTemp_, tempUnit_);
+    addRow(readGrid, row, captionFor(readings, "lblRH", QStringLiteral("Relative humidity % *"), rh_), rh_);
+    addRow(readGrid, row, captionFor(readings, "lblDewPoint", QStringLiteral("or dew point"), dewPoint_), dewPoint_);
+    addRow(readGrid, row, captionFor(readings, "lblWind", QStringLiteral("Wind speed *"), wind_), wind_, windUnit_);
+    addRow(readGrid, row, captionFor(readings, "lblWindHeight", QStringLiteral("Measured at"), windHeight_),
+           windHeight_);
+    addRow(readGrid, row, captionFor(readings, "lblSky", QStringLiteral("Sky *"), sky_), sky_);
+    addRow(readGrid, row, captionFor(readings, "lblSolar", QStringLiteral("or solar W/m²"), solar_), solar_);
+    addRow(readGrid, row, captionFor(readings, "lblPressure", QStringLiteral("Pressure hPa"), pressure_), pressure_);
+    readGrid->addWidget(builtUp_, row++, 0, 1, 3);
+    addRow(readGrid, row,
+           captionFor(readings, "lblMeasuredWBGT", QStringLiteral("WBGT measured on site"), measured_), measured_);
+    auto *required = new QLabel(QStringLiteral("* Required Field (or a measured WBGT)"), readings);
+    required->setObjectName(QStringLiteral("lblRequired"));
+    readGrid->addWidget(required, row++, 0, 1, 3);
+
+    auto *results = new QGroupBox(QStringLiteral("At the field"), this);
+    auto *resGrid = new QGridLayout(results);
+    row = 0;
+    const struct {
+        const char *name, *caption;
+        QLineEdit *field;
+    } resultRows[] = {
+        {"lblWBGT", "WBGT in sun", wbgt_},
+        {"lblWBGTShade", "WBGT in shade", wbgtShade_},
+        {"lblWBGTStill", "WBGT in still air", wbgtStill_},
+        {"lblHazard", "Hazard level", hazard_},
+        {"lblNaturalWB", "Natural wet bulb", naturalWb_},
+        {"lblGlobe", "Black globe", globe_},
+        {"lblPsychroWB", "Psychrometric wet bulb", psychroWb_},
+        {"lblSunElevation", "Sun's height (degrees)", sunElevation_},
+        {"lblSolarUsed", "Sunshine used (W/m²)", solarUsed_},
+        {"lblWind2m", "Wind at 2 m (m/s)", wind2m_},
+        {"lblAirportEstimate", "Airport estimate", airportEstimate_},
+    };
+    for (const auto &r : resultRows)
+        addRow(resGrid, row, captionFor(results, r.name, QString::fromUtf8(r.caption), r.field), r.field);
+    resGrid->addWidget(notice_, row++, 0, 1, 3);
+    resGrid->setRowStretch(row, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(calc);
+    buttons->addWidget(resetButton);
+    buttons->addWidget(readme);
+    buttons->addStretch(1);
+    buttons->addWidget(backButton);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(where);
+    left->addWidget(readings);
+    left->addStretch(1);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addWidget(results, 3);
+    columns->addWidget(guidelines_, 4);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addLayout(buttons);
+
+    setTabOrder(sport_, place_);
+    ui::tabOrder({sport_, place_, latitude_, longitude_, date_, time_, timeZone_, airTemp_, tempUnit_, rh_, dewPoint_,
+                  wind_, windUnit_, windHeight_, sky_, solar_, pressure_, builtUp_, measured_, calc, resetButton,
+                  readme, backButton});
+
+    // The selector's sport, when one was chosen there.
+    if (auto *selector = qobject_cast<ChooseSportScreen *>(ScreenRegistry::instance().window(Screen::ChooseSport))) {
+        const std::string_view chosen = selector->chosenSport();
+        if (!chosen.empty())
+            sport_->setCurrentText(ui::toQString(chosen));
+    }
+    restoreSettings();
+    resize(1060, 600);
+    airTemp_->setFocus();
+}
+
+bool FieldWbgtScreen::findPlace(const QString &text)
+{
+    const QString query = text.trimmed();
+    if (query.isEmpty())
+        return false;
+    places_ = findPlaces(ui::toStd(query));
+    place_->clear();
+    for (const Place &p : places_)
+        place_->addItem(ui::toQString(placeLabel(p)));
+    if (places_.empty()) {
+        place_->setEditText(query);
+        showMessage(this, gazetteerAvailable()
+                              ? QStringLiteral("No place called \"%1\" was found. Type the latitude and longitude "
+                                               "instead.").arg(query)
+                              : QStringLiteral("This copy of Sunwarden has no list of places. Type the latitude and "
+                                               "longitude instead."));
+        return false;
+    }
+    place_->setCurrentIndex(0);
+    placePicked(0);
+    if (places_.size() > 1 && isVisible())
+        place_->showPopup();
+    return true;
+}
+
+void FieldWbgtScreen::placePicked(int index)
+{
+    if (index < 0 || index >= int(places_.size()))
+        return;
+    const Place &p = places_[size_t(index)];
+    latitude_->setText(QString::number(p.latitude, 'f', 4));
+    longitude_->setText(QString::number(p.longitude, 'f', 4));
+    const int zone = timeZone_->findText(ui::toQString(p.timeZone));
+    if (zone >= 0)
+        timeZone_->setCurrentIndex(zone);
+}
+
+QString FieldWbgtScreen::timeZoneWarning(const QDateTime &utc) const
+{
+    const QTimeZone zone(timeZone_->currentText().toLatin1());
+    bool ok = false;
+    const double longitude = longitude_->text().trimmed().toDouble(&ok);
+    if (!zone.isValid() || !ok)
+        return {};
+    // A zone's standard offset is 15 degrees of longitude an hour.
+    const double zoneLongitude = zone.standardTimeOffset(utc) / 3600.0 * 15.0;
+    double gap = std::fabs(zoneLongitude - longitude);
+    gap = std::min(gap, 360 - gap);
+    if (gap <= 30)
+        return {};
+    return QStringLiteral("The time zone %1 lies far from longitude %2: check the zone and the sign of the "
+                          "longitude (west is negative).")
+        .arg(timeZone_->currentText(), longitude_->text().trimmed());
+}
+
+void FieldWbgtScreen::calculate()
+{
+    const QTimeZone zone(timeZone_->currentText().toLatin1());
+    if (!zone.isValid()) {
+        showMessage(this, QStringLiteral("Please pick a Time Zone from the list."));
+        return;
+    }
+    const QDateTime local(date_->date(), time_->time(), zone);
+    const QDateTime utc = local.toUTC();
+
+    const std::string air = fieldText(airTemp_), rh = fieldText(rh_), dew = fieldText(dewPoint_),
+                      wind = fieldText(wind_), solar = fieldText(solar_), pressure = fieldText(pressure_),
+                      lat = fieldText(latitude_), lon = fieldText(longitude_), measured = fieldText(measured_);
+    const int skyIndex = sky_->currentIndex();
+    const std::string sky = skyIndex >= 0 && sky_->currentText() != ui::toQString(kCloudCoverPrompt)
+                                ? ui::toStd(sky_->currentText())
+                                : std::string();
+    const std::string sport = ui::toStd(sport_->currentText());
+    const int heightIndex = std::max(0, windHeight_->currentIndex());
+    const int windUnitIndex = std::max(0, windUnit_->currentIndex());
+
+    FieldFields f;
+    f.airTemp = air;
+    f.relHumidity = rh;
+    f.dewPoint = dew;
+    f.measuredWbgt = measured;
+    f.wind = wind;
+    f.windHeight = kWindHeights[heightIndex].metres;
+    f.skyItem = sky;
+    f.solar = solar;
+    f.pressure = pressure;
+    f.latitude = lat;
+    f.longitude = lon;
+    f.sport = sport;
+    f.celsius = tempUnit_->currentIndex() == 1;
+    f.windUnit = kWindUnits[windUnitIndex].unit;
+    f.urban = builtUp_->isChecked();
+    f.year = utc.date().year();
+    f.month = utc.date().month();
+    f.day = utc.date().day();
+    f.utcHours = utc.time().msecsSinceStartOfDay() / 3600000.0;
+    f.localMinutes = local.time().hour() * 60 + local.time().minute();
+
+    const FieldCalc c = calculateField(f);
+    if (!calculationRan(this, c))
+        return;
+
+    clearResults();
+    ui::write(wbgt_, c.wbgt);
+    ui::write(wbgtShade_, c.wbgtShade);
+    ui::write(wbgtStill_, c.wbgtStill);
+    ui::write(naturalWb_, c.naturalWetBulb);
+    ui::write(globe_, c.globe);
+    ui::write(psychroWb_, c.psychroWetBulb);
+    ui::write(sunElevation_, c.sunElevation);
+    ui::write(solarUsed_, c.solarUsed);
+    ui::write(wind2m_, c.wind2m);
+    ui::write(airportEstimate_, c.airportEstimate);
+    airportEstimate_->setToolTip(ui::toQString(c.airportEstimateWhyEmpty));
+    ui::write(hazard_, c.hazard);
+
+    QStringList notices;
+    if (!measured.empty())
+        notices << QStringLiteral("The hazard and the guidance follow the WBGT measured on site, %1 %2.")
+                       .arg(QString::fromStdString(measured), tempUnit_->currentText());
+    for (const std::string &n : c.notices)
+        notices << ui::toQString(n);
+    if (c.modelRan)
+        if (const QString warning = timeZoneWarning(utc); !warning.isEmpty())
+            notices << warning;
+    notice_->setText(notices.join(QLatin1Char('\n')));
+
+    for (std::string_view document : c.hazardOutcome.documents)
+        showDocument(guidelines_, document);
+    guidelines_->verticalScrollBar()->setValue(0);
+    rememberSettings();
+}
+
+void FieldWbgtScreen::clearResults()
+{
+    for (QLineEdit *f : {wbgt_, wbgtShade_, wbgtStill_, naturalWb_, globe_, psychroWb_, sunElevation_, solarUsed_,
+                         wind2m_, airportEstimate_, hazard_})
+        f->clear();
+    airportEstimate_->setToolTip({});
+    notice_->clear();
+}
+
+void FieldWbgtScreen::reset()
+{
+    // The place, time zone and units stay: they rarely change between readings.
+    for (QLineEdit *f : {airTemp_, rh_, dewPoint_, wind_, solar_, pressure_, measured_})
+        f->clear();
+    sky_->setCurrentIndex(-1);
+    sky_->setCurrentText(ui::toQString(kCloudCoverPrompt));
+    date_->setDate(QDate::currentDate());
+    time_->setTime(QTime::currentTime());
+    clearResults();
+    guidelines_->clear();
+    airTemp_->setFocus();
+}
+
+void FieldWbgtScreen::openReadme()
+{
+    sunwarden::openReadme(ReadmeRequest{docs::FieldWbgtFromWindAndSun, locator::FieldWbgt});
+}
+
+void FieldWbgtScreen::back()
+{
+    auto &registry = ScreenRegistry::instance();
+    registry.show(Screen::Directory);
+    registry.runCloseList(CloseList::FieldWbgtBack);
+}
+
+void FieldWbgtScreen::closeEvent(QCloseEvent *event)
+{
+    rememberSettings();
+    ScreenBase::closeEvent(event);
+}
+
+void FieldWbgtScreen::rememberSettings() const
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("FieldWBGT"));
+    s.setValue(QStringLiteral("place"), place_->currentText());
+    s.setValue(QStringLiteral("latitude"), latitude_->text());
+    s.setValue(QStringLiteral("longitude"), longitude_->text());
+    s.setValue(QStringLiteral("timeZone"), timeZone_->currentText());
+    s.setValue(QStringLiteral("tempUnit"), tempUnit_->currentIndex());
+    s.setValue(QStringLiteral("windUnit"), windUnit_->currentIndex());
+    s.setValue(QStringLiteral("windHeight"), windHeight_->currentIndex());
+    s.setValue(QStringLiteral("builtUp"), builtUp_->isChecked());
+}
+
+void FieldWbgtScreen::restoreSettings()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("FieldWBGT"));
+    const auto index = [&s](const char *key, QComboBox *list) {
+        const int i = s.value(QString::fromLatin1(key), 0).toInt();
+        if (i >= 0 && i < list->count())
+            list->setCurrentIndex(i);
+    };
+    index("tempUnit", tempUnit_);
+    index("windUnit", windUnit_);
+    index("windHeight", windHeight_);
+    place_->setEditText(s.value(QStringLiteral("place")).toString());
+    latitude_->setText(s.value(QStringLiteral("latitude")).toString().left(latitude_->maxLength()));
+    longitude_->setText(s.value(QStringLiteral("longitude")).toString().left(longitude_->maxLength()));
+    const QString zone = s.value(QStringLiteral("timeZone")).toString();
+    if (const int i = timeZone_->findText(zone); !zone.isEmpty() && i >= 0)
+        timeZone_->setCurrentIndex(i);
+    builtUp_->setChecked(s.value(QStringLiteral("builtUp"), false).toBool());
+}
+
+}  // namespace sunwarden

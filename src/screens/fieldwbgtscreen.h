@@ -1,0 +1,61 @@
+#pragma once
+// "Field WBGT from Wind and Sun": the WBGT at the field from a physically
+// based model of the wet-bulb wick and the black globe, with the wind, the
+// sun's real height and, where a coach has one, a WBGT measured on site.
+
+#include "screens/screen.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+
+namespace sunwarden {
+
+class RichTextPane;
+struct Place;
+
+class FieldWbgtScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit FieldWbgtScreen(QWidget *parent = nullptr);
+
+    // Fills the place list with the gazetteer's matches for the text; the
+    // first match is applied. False when nothing matched.
+    bool findPlace(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void calculate();
+    void reset();
+    void openReadme();
+    void back();
+    void placePicked(int index);
+    void clearResults();
+    void rememberSettings() const;
+    void restoreSettings();
+    QString timeZoneWarning(const QDateTime &utc) const;
+
+    QComboBox *sport_, *timeZone_, *place_, *tempUnit_, *windUnit_, *windHeight_, *sky_;
+    QDateEdit *date_;
+    QTimeEdit *time_;
+    QLineEdit *latitude_, *longitude_, *airTemp_, *rh_, *dewPoint_, *wind_, *solar_, *pressure_, *measured_;
+    QCheckBox *builtUp_;
+    QLineEdit *wbgt_, *wbgtShade_, *wbgtStill_, *naturalWb_, *globe_, *psychroWb_, *sunElevation_, *solarUsed_,
+        *wind2m_, *airportEstimate_, *hazard_;
+    QLabel *notice_;
+    RichTextPane *guidelines_;
+    std::vector<Place> places_;
+};
+
+}  // namespace sunwarden
