@@ -50,3 +50,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench" 2>&1 | grep -v 'does 
 echo
 echo "Document loading (in-process, offscreen):"
 QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_documentbench"
+
+echo
+echo "Outdoor WBGT model:"
+"$build/bench/sunwarden_fieldwbgtbench"

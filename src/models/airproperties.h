@@ -43,7 +43,7 @@ double density(double temperatureK, double pressureHpa);
 double latentHeat(double temperatureK);
 
 // Long-wave emissivity of a clear sky from the vapour pressure near the
-// ground (hPa): Oke's form of Brutsaert's relation.
+// ground (hPa): 0.575 e^(1/7), as given by Oke (Boundary Layer Climates).
 double atmosphericEmissivity(double vapourPressureHpa);
 
 // Convective heat-transfer coefficients (W/(m^2 K)) for a wind speed (m/s)

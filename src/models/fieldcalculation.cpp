@@ -79,7 +79,7 @@ void refuse(FieldCalc &c, std::string_view message)
     c.message = message;
 }
 
-std::string noticeText(FieldNotice n, double clearSkyWm2)
+std::string noticeText(FieldNotice n, double solarUsedWm2)
 {
     switch (n) {
     case FieldNotice::Night:
@@ -89,7 +89,7 @@ std::string noticeText(FieldNotice n, double clearSkyWm2)
                "(0 W/m²). Check the date, time and time zone.";
     case FieldNotice::ClearSkyCap:
         return "The solar radiation typed is more than a clear sky gives with the sun this high; the clear-sky value, " +
-               std::to_string(static_cast<int>(std::lround(clearSkyWm2))) + " W/m², was used. Check the reading.";
+               std::to_string(static_cast<int>(std::lround(solarUsedWm2))) + " W/m², was used. Check the reading.";
     case FieldNotice::Calm:
         return "Calm or nearly calm: the model's lowest wind, 0.13 m/s at 2 m, was used. In still air the WBGT "
                "in sun can be higher still.";
@@ -247,7 +247,7 @@ FieldCalc calculateField(const FieldFields &f)
         c.solarUsed = std::to_string(static_cast<int>(std::lround(sun.solarUsedWm2)));
         c.wind2m = oneDecimal(sun.wind2mMs);
         for (FieldNotice n : sun.notices)
-            c.notices.push_back(noticeText(n, sun.clearSkyWm2));
+            c.notices.push_back(noticeText(n, sun.solarUsedWm2));
         psychroWetBulbF = toF(sun.psychroWetBulbC);
         modelWbgtF = toF(sun.wbgtC);
 

@@ -93,7 +93,7 @@ double evaporativeDepression(const Surroundings &s, double tK)
     const double schmidt =
         air::viscosity(filmK) / (air::density(filmK, s.pressureHpa) * air::diffusivity(filmK, s.pressureHpa));
     const double ew = air::saturationVapourPressure(tK, s.pressureHpa);
-    return air::latentHeat(tK) / air::kSpecificHeat * (air::kMolarMassWater / air::kMolarMassAir)
+    return air::latentHeat(filmK) / air::kSpecificHeat * (air::kMolarMassWater / air::kMolarMassAir)
         * std::pow(air::prandtl() / schmidt, kAnalogyExponent) * (ew - s.vapourPressureHpa) / (s.pressureHpa - ew);
 }
 
@@ -153,12 +153,19 @@ double cloudFactor(double eighths)
     return 1.0 - 0.75 * std::pow(eighths / 8.0, 3.4);
 }
 
+double topOfAtmosphereIrradiance(double cosZenith, double earthSunDistanceAu)
+{
+    if (!(cosZenith > 0))
+        return 0;
+    return kSolarConstant * cosZenith / (earthSunDistanceAu * earthSunDistanceAu);
+}
+
 double directBeamFraction(double globalWm2, double cosZenith, double earthSunDistanceAu)
 {
     if (!(cosZenith > kCosZenithDirectLimit) || !(globalWm2 > 0))
         return 0;
-    const double topOfAtmosphere = kSolarConstant * cosZenith / (earthSunDistanceAu * earthSunDistanceAu);
-    const double s = std::min(globalWm2 / topOfAtmosphere, 0.85);
+    const double s = std::min(globalWm2 / topOfAtmosphereIrradiance(cosZenith, earthSunDistanceAu),
+                              kClearestSkyTransmittance);
     return std::clamp(std::exp(3.0 - 1.34 * s - 1.65 / s), 0.0, 0.9);
 }
 
@@ -284,11 +291,13 @@ FieldWbgtResult computeFieldWbgt(const FieldWbgtInput &in)
         if (in.solarWm2 && *in.solarWm2 > 0)
             r.notices.push_back(FieldNotice::TypedSolarAtNight);
     } else if (in.solarWm2) {
-        r.solarUsedWm2 = *in.solarWm2;
-        if (r.solarUsedWm2 > field::kClearSkyTolerance * r.clearSkyWm2) {
+        const double clearest = field::kClearestSkyTransmittance
+            * field::topOfAtmosphereIrradiance(sun.cosZenith, sun.earthSunDistanceAu);
+        r.solarUsedWm2 = std::min(*in.solarWm2, clearest);
+        if (r.solarUsedWm2 > field::kClearSkyTolerance * r.clearSkyWm2)
             r.solarUsedWm2 = r.clearSkyWm2;
+        if (r.solarUsedWm2 < *in.solarWm2)
             r.notices.push_back(FieldNotice::ClearSkyCap);
-        }
     } else {
         r.solarUsedWm2 = r.clearSkyWm2 * field::cloudFactor(in.cloudEighths);
     }

@@ -18,25 +18,34 @@
 // - Heat transfer: Bedingfield and Drew's cylinder (Nu = 0.281 Re^0.6 Pr^0.44)
 //   for the wick with the heat-mass analogy (Pr/Sc)^0.56; a sphere
 //   (Nu = 2 + 0.6 Re^0.5 Pr^(1/3)) for the globe. Air properties from Bird,
-//   Stewart and Lightfoot at the film temperature; Buck's saturation vapour
-//   pressure; the published linear fit of the latent heat, which errs on the
-//   safe side (see air::latentHeat).
+//   Stewart and Lightfoot, all of them, the latent heat included, at the film
+//   temperature (halfway between the surface and the air); Buck's saturation
+//   vapour pressure; the published linear fit of the latent heat, which errs
+//   on the safe side (see air::latentHeat).
 // - The wind is brought from its measurement height to 2 m by a power law
 //   whose exponent depends on the Pasquill stability class: by day from the
 //   wind and the irradiance, at night from the wind alone as under a cloudy
 //   sky (E below 3 m/s, D above). Rural exponents by default, urban on request.
 //   Below 0.13 m/s at 2 m the convection formulas no longer hold; that speed
 //   is the floor.
-// - The sun's position is that of the apparent (refracted) sun.
+// - The sun's position is that of the apparent (refracted) sun at the instant
+//   given. (The published program places it at the middle of its averaging
+//   period: half a minute earlier for one minute, 0.002 in cos z at most.)
+// - The psychrometric wet bulb is the wick's balance without radiation.
 // - WBGT = 0.7 natural wet bulb + 0.2 globe + 0.1 air.
 //
 // Where it departs from the published program, deliberately
 // - With the sun at or below the horizon the irradiance is 0 whatever was
 //   typed, and a typed positive value is reported.
-// - A typed irradiance above 1.1 times the clear-sky value for the sun's
-//   height (Haurwitz) is taken as a mistake: the clear-sky value is used and
-//   reported. Without a typed value the sky's cloud cover in eighths reduces
-//   the clear-sky value (Kasten and Czeplak).
+// - A typed irradiance is held, as in the published program, to 0.85 of the
+//   irradiance at the top of the atmosphere, the most a clear sky passes;
+//   here that is reported instead of silent. What remains, if above 1.1
+//   times the clear-sky value for the sun's height (Haurwitz), is taken as a
+//   mistake: the clear-sky value is used and reported. The first limit
+//   decides at a high sun (there both lie within a few W/m^2 of each other),
+//   the second near the horizon, where the published program let a typed
+//   value put the globe far above the air. Without a typed value the sky's cloud cover in eighths
+//   reduces the clear-sky value (Kasten and Czeplak).
 // - Impossible readings (negative irradiance or wind, humidity above 100 %)
 //   are refused, not clipped; any date of years 1 to 9999 works.
 // - Each balance is solved by bisection in a bracket to 1e-4 K; a balance
@@ -44,7 +53,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sunwarden {
@@ -66,7 +74,7 @@ struct FieldWbgtInput {
 enum class FieldNotice {
     Night,              // the sun is at or below the horizon: no sunlight
     TypedSolarAtNight,  // a positive irradiance was typed with the sun down; 0 was used
-    ClearSkyCap,        // the typed irradiance exceeded what a clear sky gives; the clear-sky value was used
+    ClearSkyCap,        // the typed irradiance exceeded what a clear sky gives; solarUsedWm2 was used
     Calm,               // the wind at 2 m was below the model's floor; the floor was used
 };
 
@@ -91,6 +99,12 @@ namespace field {
 inline constexpr double kWindFloorMs = 0.13;
 // A typed irradiance above this multiple of the clear-sky value is a mistake.
 inline constexpr double kClearSkyTolerance = 1.1;
+// The published model's limit: this share of the irradiance at the top of
+// the atmosphere, on a horizontal surface.
+inline constexpr double kClearestSkyTransmittance = 0.85;
+
+// Irradiance (W/m^2) on a horizontal surface at the top of the atmosphere.
+double topOfAtmosphereIrradiance(double cosZenith, double earthSunDistanceAu);
 
 // Haurwitz (1945) clear-sky global irradiance (W/m^2); 0 with the sun down.
 double clearSkyIrradiance(double cosZenith);

@@ -79,11 +79,13 @@ private slots:
     void nightHasNoSunlight();
     void refusesImpossibleReadings_data();
     void refusesImpossibleReadings();
+    void everyPossibleReadingHasAResult();
     void solverReportsFailure();
     void balanceWithoutSolutionIsNoNumber();
     void sunriseWithoutJumps_data();
     void sunriseWithoutJumps();
     void typedSunlightCappedAtLowSun();
+    void typedSunlightCappedAtHighSun();
     void calmUsesTheFloor();
     void skyItemsBecomeSunlight();
     void windHeightAndExposure();
@@ -167,27 +169,20 @@ void TestFieldWbgt::publishedCases()
     QVERIFY2(std::fabs(r.cosZenith - cosZenith) < 0.002, qPrintable(QString::number(r.cosZenith)));
     QVERIFY2(std::fabs(r.wind2mMs - wind2m) < 0.002, qPrintable(QString::number(r.wind2mMs)));
 
-    if (hasNotice(r, FieldNotice::ClearSkyCap)) {
-        // More than the clear sky can give at this sun height: the model uses
-        // the clear-sky value where the published program used the typed one.
-        QVERIFY(*input.solarWm2 > field::kClearSkyTolerance * r.clearSkyWm2);
-        FieldWbgtInput clear = input;
-        clear.solarWm2 = r.clearSkyWm2;
-        const FieldWbgtResult c = computeFieldWbgt(clear);
-        QVERIFY(c.ok && c.notices.empty());
-        QCOMPARE(r.wbgtC, c.wbgtC);
-        QCOMPARE(r.globeC, c.globeC);
-        QVERIFY(toF(r.globeC) < globeF);
-        return;
-    }
-    QVERIFY(r.notices.empty() || (r.notices == std::vector{FieldNotice::Night} && *input.solarWm2 == 0));
-    const auto near = [](double got, double want, double tol) {
-        return qPrintable(QStringLiteral("got %1, published %2").arg(got, 0, 'f', 3).arg(want, 0, 'f', 2));
+    // At a high sun the published program holds a typed irradiance to what
+    // the clearest sky passes, silently; here with a notice.
+    const bool capped = hasNotice(r, FieldNotice::ClearSkyCap);
+    QVERIFY(capped == (r.solarUsedWm2 < *input.solarWm2));
+    QVERIFY(r.notices.empty() || capped || (r.notices == std::vector{FieldNotice::Night} && *input.solarWm2 == 0));
+    const auto near = [](double got, double want) {
+        return QStringLiteral("got %1, published %2").arg(got, 0, 'f', 3).arg(want, 0, 'f', 2);
     };
-    QVERIFY2(std::fabs(toF(r.wbgtC) - wbgtF) <= 0.1, near(toF(r.wbgtC), wbgtF, 0.1));
-    QVERIFY2(std::fabs(toF(r.naturalWetBulbC) - naturalWetBulbF) <= 0.1, near(toF(r.naturalWetBulbC), naturalWetBulbF, 0.1));
-    QVERIFY2(std::fabs(toF(r.globeC) - globeF) <= 0.1, near(toF(r.globeC), globeF, 0.1));
-    QVERIFY2(std::fabs(toF(r.psychroWetBulbC) - psychroWetBulbF) <= 0.2, near(toF(r.psychroWetBulbC), psychroWetBulbF, 0.2));
+    QVERIFY2(std::fabs(toF(r.wbgtC) - wbgtF) <= 0.1, qPrintable(near(toF(r.wbgtC), wbgtF)));
+    QVERIFY2(std::fabs(toF(r.naturalWetBulbC) - naturalWetBulbF) <= 0.1,
+             qPrintable(near(toF(r.naturalWetBulbC), naturalWetBulbF)));
+    QVERIFY2(std::fabs(toF(r.globeC) - globeF) <= 0.1, qPrintable(near(toF(r.globeC), globeF)));
+    QVERIFY2(std::fabs(toF(r.psychroWetBulbC) - psychroWetBulbF) <= 0.1,
+             qPrintable(near(toF(r.psychroWetBulbC), psychroWetBulbF)));
 }
 
 // At 10 pm a typed irradiance changes nothing: the result is exactly the one
@@ -270,6 +265,37 @@ void TestFieldWbgt::refusesImpossibleReadings()
     QVERIFY(!r.ok);
     QVERIFY2(QString::fromStdString(r.error).contains(names, Qt::CaseInsensitive), r.error.c_str());
     QCOMPARE(r.wbgtC, 0.0);
+}
+
+// Across the whole range of readings every balance finds its solution, and
+// the wet bulbs and the globe keep their physical order. (Under a cold, dry
+// sky and a low sun the globe can fall below the wick: it loses more heat
+// to the sky.)
+void TestFieldWbgt::everyPossibleReadingHasAResult()
+{
+    FieldWbgtInput in = atlanta(0);
+    int evaluated = 0;
+    for (double air : {-40.0, 0.0, 25.0, 45.0, 60.0})
+        for (double rh : {0.5, 20.0, 100.0})
+            for (double wind : {0.0, 1.0, 25.0})
+                for (double pressure : {500.0, 1100.0})
+                    for (double solar : {0.0, 1400.0})
+                        for (double hours : {3.0, 11.0, 17.5}) {
+                            in.airC = air;
+                            in.relHumidityPct = rh;
+                            in.windMs = wind;
+                            in.pressureHpa = pressure;
+                            in.solarWm2 = solar;
+                            in.utcHours = hours;
+                            const FieldWbgtResult r = computeFieldWbgt(in);
+                            QVERIFY2(r.ok, r.error.c_str());
+                            QVERIFY(r.psychroWetBulbC <= air + 1e-3);
+                            // In strong sun the black globe runs warmer than the wick.
+                            if (r.solarUsedWm2 > 300)
+                                QVERIFY(r.globeC > r.naturalWetBulbC);
+                            ++evaluated;
+                        }
+    QCOMPARE(evaluated, 5 * 3 * 3 * 2 * 2 * 3);
 }
 
 void TestFieldWbgt::solverReportsFailure()
@@ -368,6 +394,24 @@ void TestFieldWbgt::typedSunlightCappedAtLowSun()
     const FieldWbgtResult kept = computeFieldWbgt(in);
     QVERIFY(kept.notices.empty());
     QCOMPARE(kept.solarUsedWm2, *in.solarWm2);
+}
+
+// At a high sun a typed value beyond what the clearest sky passes is held
+// there, and said so; a value a clear sky gives is used as typed.
+void TestFieldWbgt::typedSunlightCappedAtHighSun()
+{
+    FieldWbgtInput in = atlanta(17.5);  // 1:30 pm EDT
+    in.solarWm2 = 1400;
+    const FieldWbgtResult r = computeFieldWbgt(in);
+    QVERIFY(r.ok && r.sunElevationDeg > 70);
+    QCOMPARE(r.notices, std::vector{FieldNotice::ClearSkyCap});
+    QVERIFY(r.solarUsedWm2 < 1200);
+    QVERIFY(r.solarUsedWm2 <= field::kClearSkyTolerance * r.clearSkyWm2);
+    in.solarWm2 = r.clearSkyWm2;
+    const FieldWbgtResult clear = computeFieldWbgt(in);
+    QVERIFY(clear.notices.empty());
+    QCOMPARE(clear.solarUsedWm2, r.clearSkyWm2);
+    QVERIFY(clear.wbgtC < r.wbgtC);
 }
 
 void TestFieldWbgt::calmUsesTheFloor()
