@@ -88,8 +88,9 @@ std::string noticeText(FieldNotice n, double solarUsedWm2)
         return "The sun is below the horizon at this time and place, so the solar radiation typed was not used "
                "(0 W/m²). Check the date, time and time zone.";
     case FieldNotice::ClearSkyCap:
-        return "The solar radiation typed is more than a clear sky gives with the sun this high; the clear-sky value, " +
-               std::to_string(static_cast<int>(std::lround(solarUsedWm2))) + " W/m², was used. Check the reading.";
+        return "The solar radiation typed is more than the sun can give at this height, even under a clear sky; " +
+               std::to_string(static_cast<int>(std::lround(solarUsedWm2))) +
+               " W/m² was used instead. Check the reading, the date and the time.";
     case FieldNotice::Calm:
         return "Calm or nearly calm: the model's lowest wind, 0.13 m/s at 2 m, was used. In still air the WBGT "
                "in sun can be higher still.";

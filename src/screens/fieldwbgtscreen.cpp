@@ -311,6 +311,17 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
         if (!chosen.empty())
             sport_->setCurrentText(ui::toQString(chosen));
     }
+    // The editors inside the date and time fields are what the keyboard reaches.
+    // Controls that share a row with a captioned one are named for themselves.
+    longitude_->setAccessibleName(QStringLiteral("Longitude"));
+    tempUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
+    windUnit_->setAccessibleName(QStringLiteral("Wind unit"));
+    place_->lineEdit()->setAccessibleName(QStringLiteral("Place"));
+    date_->setAccessibleName(QStringLiteral("Date"));
+    time_->setAccessibleName(QStringLiteral("Time"));
+    for (QWidget *edit : {static_cast<QWidget *>(date_), static_cast<QWidget *>(time_)})
+        for (QLineEdit *inner : edit->findChildren<QLineEdit *>())
+            inner->setAccessibleName(edit->accessibleName());
     restoreSettings();
     resize(1060, 600);
     airTemp_->setFocus();

@@ -16,6 +16,7 @@
 // and carries the year.
 
 #include "documents/rtfreader.h"
+#include "models/documentnames.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,7 +377,7 @@ private slots:
     void allDocumentsAreThere()
     {
         const QStringList rtf = QDir(documentsDir()).entryList({QStringLiteral("*.rtf")}, QDir::Files);
-        QCOMPARE(rtf.size(), 50);
+        QCOMPARE(size_t(rtf.size()), sunwarden::docs::all.size());
     }
 
     void everyCitationIsInTheBibliography_data()

@@ -96,7 +96,7 @@ void TestDirectory::window()
         calculators << list("cboChoose_Calculator")->itemText(i);
     QCOMPARE(calculators, (QStringList{"Choose Calculator", "Heat Index to WBGT Calculator",
                                        "Dew Point to WBGT Calculator", "NWS Heat Index Calculator", "Indoor Use",
-                                       "Event Safety Calculator"}));
+                                       "Event Safety Calculator", "Field WBGT from Wind and Sun"}));
     QCOMPARE(list("cboChoose_Calculator")->currentText(), QStringLiteral("Choose Calculator"));
     QVERIFY(!list("cboChoose_Calculator")->isEditable());
     QCOMPARE(list("cboGuidelines")->count(), 10);
@@ -242,6 +242,7 @@ void TestDirectory::calculatorItems_data()
     QTest::newRow("dew point") << "Dew Point to WBGT Calculator" << Screen::DewPoint;
     QTest::newRow("NWS heat index") << "NWS Heat Index Calculator" << Screen::HeatIndex;
     QTest::newRow("event safety") << "Event Safety Calculator" << Screen::EventSafety;
+    QTest::newRow("field WBGT") << "Field WBGT from Wind and Sun" << Screen::FieldWbgt;
 }
 
 void TestDirectory::calculatorItems()

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace sunwarden;
 using namespace sunwarden::test;
 
@@ -254,7 +256,9 @@ void TestNavigation::goToCalculator_data()
     QTest::newRow("baseball airport") << "OptBaseball" << "OptAirportData" << int(Screen::AirportData) << "Baseball";
     QTest::newRow("nothing chosen") << "" << "" << int(Screen::SlingPsychrometer) << "Football";
     QTest::newRow("only a source") << "" << "OptAirportData" << int(Screen::SlingPsychrometer) << "Football";
-    QTest::newRow("only a sport") << "OptSoccer" << "" << int(Screen::SlingPsychrometer) << "Football";
+    // A chosen sport is kept: a soccer coach who forgot the source must not read football guidance.
+    QTest::newRow("only a sport") << "OptSoccer" << "" << int(Screen::SlingPsychrometer) << "Soccer";
+    QTest::newRow("only tennis") << "OptTennis" << "" << int(Screen::SlingPsychrometer) << "Tennis";
 }
 
 void TestNavigation::goToCalculator()
@@ -406,13 +410,16 @@ void TestNavigation::closeListsTable()
                  {CloseList::AirportHome, Screen::AirportData},      {CloseList::SlingHome, Screen::SlingPsychrometer},
                  {CloseList::DigitalHome, Screen::DigitalPsychrometer},            {CloseList::DirectoryBack, Screen::Directory},
                  {CloseList::DewPointBack, Screen::DewPoint},        {CloseList::HeatIndexWbgtBack, Screen::HeatIndexWbgt},
-                 {CloseList::HeatIndexBack, Screen::HeatIndex}};
+                 {CloseList::HeatIndexBack, Screen::HeatIndex},      {CloseList::FieldWbgtBack, Screen::FieldWbgt}};
     for (const auto &l : lists) {
         QCOMPARE(closeListScreens(l.list).front(), l.first);
-        QCOMPARE(closeListScreens(l.list).size(), size_t(l.list == CloseList::SplashDecline ? 11 : 10));
+        QCOMPARE(closeListScreens(l.list).size(), size_t(l.list == CloseList::SplashDecline ? 12 : 11));
+        // The field WBGT window is closed wherever the other calculators are.
+        const auto screens = closeListScreens(l.list);
+        QVERIFY(std::find(screens.begin(), screens.end(), Screen::FieldWbgt) != screens.end());
     }
     QCOMPARE(closeListScreens(CloseList::ChooseSportExit).back(), Screen::ChooseSport);
-    for (int i = 0; i <= int(CloseList::HeatIndexBack); ++i)
+    for (int i = 0; i < kCloseListCount; ++i)
         for (Screen s : closeListScreens(CloseList(i)))
             QVERIFY(s != Screen::EventSafety);
 
