@@ -2,8 +2,9 @@
 // screen, at its own size and with the fonts the program maps, shows the page
 // in its guidance pane through the program's loader; the rule that stops play
 // at a WBGT of 90 °F, the rule that keeps athletes new to the heat indoors from
-// 86 °F and the first step for a collapsed athlete (CPR and the AED) must then
-// lie wholly inside the pane's visible area, with the pane at its top.
+// 86 °F and the collapse steps (CPR and the AED first; then call for help and
+// cool before transport) must then lie wholly inside the pane's visible area,
+// in that order, with the pane at its top.
 //
 // The sentences are found by what they say, so the test follows the text
 // wherever an edit moves it.
@@ -144,6 +145,7 @@ void TestFirstScreen::actionsInView()
     const QString text = guidance->document()->toPlainText();
     const QList<Span> spans = sentences(text);
     const QRect visible = guidance->viewport()->rect();
+    int previousEnd = 0;
     for (const Wanted &want : wanted()) {
         std::optional<Span> found;
         for (const Span &s : spans) {
@@ -153,6 +155,9 @@ void TestFirstScreen::actionsInView()
             }
         }
         QVERIFY2(found, qPrintable(QStringLiteral("no sentence states %1").arg(QString::fromUtf8(want.what))));
+        QVERIFY2(found->start >= previousEnd,
+                 qPrintable(QStringLiteral("%1 comes before the rule listed ahead of it").arg(QString::fromUtf8(want.what))));
+        previousEnd = found->end;
         QTextCursor first(guidance->document());
         first.setPosition(found->start);
         QTextCursor last(guidance->document());
