@@ -11,6 +11,8 @@
 
 #include "weathertest.h"
 
+#include "../content/stoprules.h"
+
 #include "models/documentnames.h"
 #include "screens/showdocument.h"
 
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 using namespace sunwarden;
@@ -63,30 +66,34 @@ QList<Span> sentences(const QString &text)
     return out;
 }
 
-// What each of the three sentences says.
+// What each sentence says, in the order the page gives them.
 struct Wanted {
     const char *what;
-    QRegularExpression says;
+    std::function<bool(const QString &)> says;
 };
+
+bool matches(const QString &sentence, const QString &pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(sentence).hasMatch();
+}
 
 const std::array<Wanted, 4> &wanted()
 {
     static const std::array<Wanted, 4> w{{
-        // Everyone stops from a WBGT of 90 °F; a rule for some athletes only is
-        // not this one.
-        {"the stop rule at a WBGT of 90 \u00b0F",
-         QRegularExpression(QStringLiteral("^(?!.*(new to the heat|unacclimati[sz]ed|at higher risk))"
-                                           ".*\\bIf the WBGT shown is (90|[1-8]\\d)(\\.\\d)? \u00b0F or above\\b[^.]*\\bstop\\b"),
-                            QRegularExpression::CaseInsensitiveOption)},
+        // Read as the content tests read stop rules: everyone stops, from 90 °F
+        // or lower.
+        {"the stop rule at a WBGT of 90 \u00b0F", [](const QString &s) { return test::statesStopRule(s); }},
         {"the rule for athletes new to the heat at 86 \u00b0F",
-         QRegularExpression(QStringLiteral("WBGT shown is 86 \u00b0F or above.*new to the heat.*\\b(do not|stop)"),
-                            QRegularExpression::CaseInsensitiveOption)},
+         [](const QString &s) {
+             return matches(s, QStringLiteral("WBGT shown is 86 \u00b0F or above.*new to the heat.*\\b(do not|stop)"));
+         }},
         {"CPR and the AED first",
-         QRegularExpression(QStringLiteral("\\bCPR\\b.*\\bAED\\b|\\bAED\\b.*\\bCPR\\b"))},
+         [](const QString &s) { return matches(s, QStringLiteral("\\bCPR\\b.*\\bAED\\b|\\bAED\\b.*\\bCPR\\b")); }},
         // The rest of the collapse steps: call for help and cool before transport.
         {"call emergency services and cool at once",
-         QRegularExpression(QStringLiteral("emergency services.*\\bcool\\b.*\\btransport"),
-                            QRegularExpression::CaseInsensitiveOption)},
+         [](const QString &s) {
+             return matches(s, QStringLiteral("emergency services.*\\bcool\\b.*\\btransport"));
+         }},
     }};
     return w;
 }
@@ -149,14 +156,14 @@ void TestFirstScreen::actionsInView()
     for (const Wanted &want : wanted()) {
         std::optional<Span> found;
         for (const Span &s : spans) {
-            if (want.says.match(text.mid(s.start, s.end - s.start)).hasMatch()) {
+            if (want.says(text.mid(s.start, s.end - s.start))) {
                 found = s;
                 break;
             }
         }
         QVERIFY2(found, qPrintable(QStringLiteral("no sentence states %1").arg(QString::fromUtf8(want.what))));
-        QVERIFY2(found->start >= previousEnd,
-                 qPrintable(QStringLiteral("%1 comes before the rule listed ahead of it").arg(QString::fromUtf8(want.what))));
+        QVERIFY2(found->start >= previousEnd, qPrintable(QStringLiteral("%1 comes before the rule listed ahead of it")
+                                                             .arg(QString::fromUtf8(want.what))));
         previousEnd = found->end;
         QTextCursor first(guidance->document());
         first.setPosition(found->start);
