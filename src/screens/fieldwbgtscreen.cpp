@@ -176,7 +176,10 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     connect(dewPoint_, &QLineEdit::textEdited, this, [this] { rh_->clear(); });
     connect(place_->lineEdit(), &QLineEdit::returnPressed, this, [this] { findPlace(place_->currentText()); });
     connect(place_, &QComboBox::activated, this, &FieldWbgtScreen::placePicked);
-    connect(tempUnit_, &QComboBox::currentIndexChanged, this, &FieldWbgtScreen::clearResults);
+    connect(tempUnit_, &QComboBox::currentIndexChanged, this, [this] {
+        clearResults();
+        showTemperatureUnit();
+    });
 
     // The results.
     wbgt_ = resultField(this, "txtWBGT");
@@ -251,8 +254,8 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     addRow(readGrid, row, captionFor(readings, "lblSolar", QStringLiteral("or solar W/m²"), solar_), solar_);
     addRow(readGrid, row, captionFor(readings, "lblPressure", QStringLiteral("Pressure hPa"), pressure_), pressure_);
     readGrid->addWidget(builtUp_, row++, 0, 1, 3);
-    addRow(readGrid, row,
-           captionFor(readings, "lblMeasuredWBGT", QStringLiteral("WBGT measured on site"), measured_), measured_);
+    QLabel *measuredCaption = captionFor(readings, "lblMeasuredWBGT", QStringLiteral("WBGT measured on site"), measured_);
+    addRow(readGrid, row, measuredCaption, measured_);
     auto *required = new QLabel(QStringLiteral("* Required Field (or a measured WBGT)"), readings);
     required->setObjectName(QStringLiteral("lblRequired"));
     readGrid->addWidget(required, row++, 0, 1, 3);
@@ -276,8 +279,14 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
         {"lblWind2m", "Wind at 2 m (m/s)", wind2m_},
         {"lblAirportEstimate", "Airport estimate", airportEstimate_},
     };
-    for (const auto &r : resultRows)
-        addRow(resGrid, row, captionFor(results, r.name, QString::fromUtf8(r.caption), r.field), r.field);
+    for (const auto &r : resultRows) {
+        QLabel *caption = captionFor(results, r.name, QString::fromUtf8(r.caption), r.field);
+        addRow(resGrid, row, caption, r.field);
+        if (r.field != hazard_ && r.field != sunElevation_ && r.field != solarUsed_ && r.field != wind2m_)
+            temperatureCaptions_.push_back({caption, QString::fromUtf8(r.caption)});
+    }
+    temperatureCaptions_.push_back({measuredCaption, QStringLiteral("WBGT measured on site")});
+    showTemperatureUnit();
     resGrid->addWidget(notice_, row++, 0, 1, 3);
     resGrid->setRowStretch(row, 1);
 
@@ -458,6 +467,12 @@ void FieldWbgtScreen::calculate()
         showDocument(guidelines_, document);
     guidelines_->verticalScrollBar()->setValue(0);
     rememberSettings();
+}
+
+void FieldWbgtScreen::showTemperatureUnit()
+{
+    for (const auto &[label, caption] : temperatureCaptions_)
+        label->setText(QStringLiteral("%1 (%2)").arg(caption, tempUnit_->currentText()));
 }
 
 void FieldWbgtScreen::clearResults()

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -42,6 +43,8 @@ private:
     void back();
     void placePicked(int index);
     void clearResults();
+    // The temperature figures' captions name the unit chosen.
+    void showTemperatureUnit();
     void rememberSettings() const;
     void restoreSettings();
     QString timeZoneWarning(const QDateTime &utc) const;
@@ -56,6 +59,7 @@ private:
     QLabel *notice_;
     RichTextPane *guidelines_;
     std::vector<Place> places_;
+    std::vector<std::pair<QLabel *, QString>> temperatureCaptions_;
 };
 
 }  // namespace sunwarden

@@ -4,8 +4,10 @@
 
 #include "screentest.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QRadioButton>
+#include <QTimeEdit>
 
 #include <cstdio>
 
@@ -72,6 +74,24 @@ int main(int argc, char *argv[])
         fillReadings(screen);
         click(screen, "cmdCalculate");
         ok = save(w, file(screenName(screen) + QStringLiteral("-calculated"))) && ok;
+        closeAllScreens();
+    }
+
+    // The field WBGT window after a calculation: Atlanta, 2 pm in mid-July.
+    {
+        ScreenBase *w = reg().show(Screen::FieldWbgt);
+        const Screen f = Screen::FieldWbgt;
+        pick(f, "cboSport", QStringLiteral("Soccer"));
+        pick(f, "cboTimeZone", QStringLiteral("America/New_York"));
+        child<QDateEdit>(f, "dteDate")->setDate(QDate(2026, 7, 15));
+        child<QTimeEdit>(f, "tmeTime")->setTime(QTime(14, 0));
+        retype(f, "txtLatitude", QStringLiteral("33.75"));
+        retype(f, "txtLongitude", QStringLiteral("-84.39"));
+        for (const auto &[name, value] : {std::pair{"txtAirTemp", "90"}, {"txtRH", "50"}, {"txtWind", "4"}})
+            retype(f, name, QString::fromLatin1(value));
+        pick(f, "cboSky", QStringLiteral("Sunny"));
+        click(f, "cmdCalculate");
+        ok = save(w, file(screenName(f) + QStringLiteral("-calculated"))) && ok;
         closeAllScreens();
     }
 

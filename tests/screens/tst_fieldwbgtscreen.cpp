@@ -346,7 +346,7 @@ void TestFieldWbgtScreen::printHeaderGivesTheFigures()
     click(F, "cmdCalculate");
     const PrintHeader h = printHeader(reg().window(F), child<RichTextPane>(F, "txtGuidelines"));
     const QString all = h.lines.join(QLatin1Char('\n'));
-    QVERIFY2(all.contains(QStringLiteral("WBGT in sun: 87.6")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("WBGT in sun (°F): 87.6")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("Sport: Soccer")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("Air temperature: 90")), qPrintable(all));
 }
