@@ -106,8 +106,22 @@ int main(int argc, char *argv[])
                 reg().show(Screen::DewPoint);
                 type(Screen::DewPoint, "txtTempDB", "90");
                 type(Screen::DewPoint, "txtDP", "70");
+                pick(Screen::DewPoint, "cboTime", "2 pm");
+                pick(Screen::DewPoint, "cboCloud_Cover", "Sunny");
             },
             [] { click(Screen::DewPoint, "cmdCalculate"); });
+    measure("Calculate, Field WBGT from Wind and Sun (Soccer)",
+            [] {
+                reg().show(Screen::FieldWbgt);
+                pick(Screen::FieldWbgt, "cboSport", "Soccer");
+                type(Screen::FieldWbgt, "txtLatitude", "33.75");
+                type(Screen::FieldWbgt, "txtLongitude", "-84.39");
+                type(Screen::FieldWbgt, "txtAirTemp", "90");
+                type(Screen::FieldWbgt, "txtRH", "50");
+                type(Screen::FieldWbgt, "txtWind", "4");
+                pick(Screen::FieldWbgt, "cboSky", "Sunny");
+            },
+            [] { click(Screen::FieldWbgt, "cmdCalculate"); });
     measure("Calculate, Heat Index to WBGT",
             [] {
                 reg().show(Screen::HeatIndexWbgt);
