@@ -35,7 +35,7 @@ private slots:
 
     void airportExamples_data();
     void airportExamples();
-    void airportTennisAt82KeepsDocument();
+    void airportTennisAt82TakesTheHigherBand();
 
     void slingExamples_data();
     void slingExamples();
@@ -118,7 +118,7 @@ void TestWeatherCalculations::noResultChangesNothing_data()
     QTest::newRow("airport humidity 0") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=0"};
     QTest::newRow("airport humidity -") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-"};
     QTest::newRow("airport humidity -5") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-5"};
-    QTest::newRow("sling dry bulb -395.14") << S::SlingPsychrometer << QStringList{"txtTempDB=-395.14", "txtTempWB=70"};
+    QTest::newRow("sling dry bulb -395.14") << S::SlingPsychrometer << QStringList{"txtTempDB=-395.14", "txtTempWB=-400"};
 }
 
 void TestWeatherCalculations::noResultChangesNothing()
@@ -206,30 +206,28 @@ void TestWeatherCalculations::airportExamples()
     QVERIFY(edit(S::AirportData, "txtSportName")->isReadOnly());
 }
 
-void TestWeatherCalculations::airportTennisAt82KeepsDocument()
+void TestWeatherCalculations::airportTennisAt82TakesTheHigherBand()
 {
-    open(S::AirportData, "Tennis");
+    // A soccer page is showing; then tennis is written in and the readings give
+    // a WBGT of exactly 82. The tennis page for 82 replaces the soccer page:
+    // 82.0 is in the higher band, so no reading leaves another sport's page up.
+    open(S::AirportData, "Soccer");
+    typeAll(S::AirportData, {"txtTempDB=90", "txtRH=50"});
+    pickItem(S::AirportData, "2 pm", "cboTime");
+    pickItem(S::AirportData, "Sunny");
+    press(S::AirportData, "cmdCalculate");
+    QCOMPARE(pane(S::AirportData)->plainText(), documentText(d::SoccerVeryHigh));
+
+    ui::write(edit(S::AirportData, "txtSportName"), "Tennis");
+    edit(S::AirportData, "txtTempDB")->clear();
+    edit(S::AirportData, "txtRH")->clear();
     // 75 °F, 95 %, 11 am, brilliant sunshine: a WBGT of exactly 82.
     typeAll(S::AirportData, {"txtTempDB=75", "txtRH=95"});
     pickItem(S::AirportData, "11 am", "cboTime");
     pickItem(S::AirportData, "Brilliant Sunshine");
     press(S::AirportData, "cmdCalculate");
     QCOMPARE(test::text(S::AirportData, "txtWBGT"), QString(" 82"));
-    QVERIFY(pane(S::AirportData)->plainText().isEmpty());
-
-    // After a calculation that loaded a document, 82 keeps it.
-    edit(S::AirportData, "txtTempDB")->clear();
-    edit(S::AirportData, "txtRH")->clear();
-    typeAll(S::AirportData, {"txtTempDB=90", "txtRH=50"});
-    press(S::AirportData, "cmdCalculate");
-    const QString highRisk = documentText(d::TennisHighRisk);
-    QCOMPARE(pane(S::AirportData)->plainText(), highRisk);
-    edit(S::AirportData, "txtTempDB")->clear();
-    edit(S::AirportData, "txtRH")->clear();
-    typeAll(S::AirportData, {"txtTempDB=75", "txtRH=95"});
-    press(S::AirportData, "cmdCalculate");
-    QCOMPARE(test::text(S::AirportData, "txtWBGT"), QString(" 82"));
-    QCOMPARE(pane(S::AirportData)->plainText(), highRisk);
+    QCOMPARE(pane(S::AirportData)->plainText(), documentText(d::TennisHighRisk));
     QVERIFY(test::recorder().messages.isEmpty());
 }
 
@@ -280,9 +278,9 @@ void TestWeatherCalculations::mannixExamples_data()
     QTest::addColumn<QString>("document");
     QTest::newRow("90 75 50 soccer") << "Soccer" << QStringList{"90", "75", "50", "Partly Cloudy"}
                                      << QStringList{" 55.7", " 142.7", " 82.2"} << "1 2 2" << q(d::SoccerVeryHigh);
-    // 82.01705 is kept as " 82.0": not above 82, so Tennis gets no document.
+    // 82.01705 is kept as " 82.0": tennis takes the higher band at 82.0 (90 °F: high risk).
     QTest::newRow("82.0 tennis") << "Tennis" << QStringList{"90", "75", "50", "Overcast"}
-                                 << QStringList{"", "", " 82.0"} << "1 2 2" << QString();
+                                 << QStringList{"", "", " 82.0"} << "1 2 2" << q(d::TennisHighRisk);
 }
 
 void TestWeatherCalculations::mannixExamples()
