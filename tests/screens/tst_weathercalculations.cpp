@@ -111,20 +111,43 @@ void TestWeatherCalculations::requiredFields()
     QVERIFY(w->isVisible());
 }
 
+// Readings the models cannot work with, and readings that cannot be real (a
+// mistyped humidity, swapped bulbs), are refused with a message; the screen
+// and its guidance stay as they were.
 void TestWeatherCalculations::noResultChangesNothing_data()
 {
     QTest::addColumn<Screen>("screen");
     QTest::addColumn<QStringList>("typed");
-    QTest::newRow("airport humidity 0") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=0"};
-    QTest::newRow("airport humidity -") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-"};
-    QTest::newRow("airport humidity -5") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-5"};
-    QTest::newRow("sling dry bulb -395.14") << S::SlingPsychrometer << QStringList{"txtTempDB=-395.14", "txtTempWB=-400"};
+    QTest::addColumn<QString>("message");
+    const QString beyond = q(kOutOfRangeMessage);
+    const QString airportRh = QStringLiteral(
+        "Relative Humidity cannot be over 100 %. Please enter a humidity above 0 and no more than 100 %.");
+    const QString rh = QStringLiteral(
+        "Relative Humidity must be from 0 to 100 %. Please check the reading and enter it again.");
+    const QString swapped = QStringLiteral(
+        "The Wet Bulb Temp cannot be higher than the Dry Bulb Temp. Please enter a wet bulb no higher than the dry "
+        "bulb (check that the two readings are not swapped).");
+    QTest::newRow("airport humidity 0") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=0"} << beyond;
+    QTest::newRow("airport humidity -") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-"} << beyond;
+    QTest::newRow("airport humidity -5") << S::AirportData << QStringList{"txtTempDB=90", "txtRH=-5"} << beyond;
+    QTest::newRow("sling dry bulb -395.14") << S::SlingPsychrometer
+                                            << QStringList{"txtTempDB=-395.14", "txtTempWB=-400"} << beyond;
+    // Typed 6670 for 66 or 70: once gave a wet bulb of 284 and a WBGT of 190.
+    QTest::newRow("airport humidity 6670") << S::AirportData << QStringList{"txtTempDB=86", "txtRH=6670"}
+                                           << airportRh;
+    QTest::newRow("sling bulbs swapped") << S::SlingPsychrometer << QStringList{"txtTempDB=82", "txtTempWB=95"}
+                                         << swapped;
+    QTest::newRow("digital bulbs swapped") << S::DigitalPsychrometer
+                                           << QStringList{"txtTempDB=82", "txtTempWB=95", "txtRH=50"} << swapped;
+    QTest::newRow("digital humidity 101") << S::DigitalPsychrometer
+                                          << QStringList{"txtTempDB=90", "txtTempWB=75", "txtRH=101"} << rh;
 }
 
 void TestWeatherCalculations::noResultChangesNothing()
 {
     QFETCH(Screen, screen);
     QFETCH(QStringList, typed);
+    QFETCH(QString, message);
     open(screen, "Soccer");
     fillReadings(screen);
     press(screen, "cmdCalculate");
@@ -138,7 +161,7 @@ void TestWeatherCalculations::noResultChangesNothing()
     typeAll(screen, typed);
     const auto before = test::fieldTexts(screen);
     press(screen, "cmdCalculate");
-    QCOMPARE(test::recorder().messages, QStringList{q(kOutOfRangeMessage)});
+    QCOMPARE(test::recorder().messages, QStringList{message});
     QCOMPARE(test::fieldTexts(screen), before);
     QCOMPARE(pane(screen)->plainText(), document);
 }
