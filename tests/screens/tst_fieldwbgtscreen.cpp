@@ -5,6 +5,8 @@
 
 #include "models/documentnames.h"
 #include "models/fieldwbgt.h"
+#include "screens/fieldwbgtscreen.h"
+#include "screens/gazetteer.h"
 #include "screens/printing.h"
 #include "screens/readmeviewer.h"
 
@@ -99,6 +101,7 @@ private slots:
     void resetBackAndReadMe();
     void remembersPlaceAndUnits();
     void printHeaderGivesTheFigures();
+    void findsAPlaceByName();
 };
 
 // What Calculate writes, in either unit, with the guidance it loads.
@@ -349,6 +352,28 @@ void TestFieldWbgtScreen::printHeaderGivesTheFigures()
     QVERIFY2(all.contains(QStringLiteral("WBGT in sun (°F): 87.6")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("Sport: Soccer")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("Air temperature: 90")), qPrintable(all));
+}
+
+// A town typed by name fills the coordinates and the zone from the gazetteer.
+void TestFieldWbgtScreen::findsAPlaceByName()
+{
+    auto *w = static_cast<FieldWbgtScreen *>(reg().window(F));
+    if (!gazetteerAvailable()) {
+        QVERIFY(!w->findPlace(QStringLiteral("Adelaide")));
+        QCOMPARE(recorder().messages.size(), 1);
+        QSKIP("built without the gazetteer");
+    }
+    QVERIFY(w->findPlace(QStringLiteral("Adelaide")));
+    QCOMPARE(recorder().messages, QStringList());
+    QVERIFY(child<QComboBox>(F, "cboPlace")->currentText().startsWith(QStringLiteral("Adelaide")));
+    QVERIFY(std::abs(text(F, "txtLatitude").toDouble() + 34.93) < 0.2);
+    QVERIFY(std::abs(text(F, "txtLongitude").toDouble() - 138.6) < 0.2);
+    QCOMPARE(child<QComboBox>(F, "cboTimeZone")->currentText(), QStringLiteral("Australia/Adelaide"));
+
+    QVERIFY(!w->findPlace(QStringLiteral("Xqzzyville")));
+    QCOMPARE(recorder().messages.size(), 1);
+    QVERIFY(recorder().messages.first().contains(QStringLiteral("latitude and longitude")));
+    QCOMPARE(text(F, "txtLatitude").left(3), QStringLiteral("-34"));  // the last place stays
 }
 
 QTEST_MAIN(TestFieldWbgtScreen)
