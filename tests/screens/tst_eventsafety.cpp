@@ -1,15 +1,25 @@
 // The event safety calculator: picks give points, "Calculate Total:" gives the
 // total and its recommendation or the first missing factor, the two
-// temperature scales rule each other out until Reset, and the window outlives
-// every close list.
+// temperature scales rule each other out until Reset, the recommendation opens
+// with the heat condition where the narrow pane shows it, and the window
+// outlives every close list.
 
 #include "screentest.h"
 
 #include "documents/richtextpane.h"
+#include "models/riskscore.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <map>
+#include <string>
 
 using namespace sunwarden;
 using namespace sunwarden::test;
@@ -87,6 +97,49 @@ Picks with(Picks base, const Picks &changes)
     return base;
 }
 
+QString listName(RiskFactor factor)
+{
+    const std::string_view key = riskFactorKey(factor);
+    return QStringLiteral("cbo_") + QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+int pointsOf(RiskFactor factor, std::string_view item)
+{
+    return std::stoi(std::string(*riskPointsFor(factor, item)));
+}
+
+// For every total the lists can add up to, one set of picks that gives it.
+// The temperature is chosen last and hottest first, so each total comes with
+// the hottest temperature pick that allows it: a mild total on a hot day is
+// the case a recommendation must not wave through.
+std::map<int, Picks> picksForEveryTotal()
+{
+    std::map<int, Picks> sums = {{0, {{listName(RiskFactor::Medical), QStringLiteral("None")}}}};
+    for (RiskFactor f : {RiskFactor::Duration, RiskFactor::Intensity, RiskFactor::Acclimatization, RiskFactor::Ability,
+                         RiskFactor::Age, RiskFactor::Drinks, RiskFactor::Time, RiskFactor::Surface,
+                         RiskFactor::Venue}) {
+        std::map<int, Picks> next;
+        for (const auto &[sum, picks] : sums)
+            for (std::string_view item : riskItems(f)) {
+                Picks extended = picks;
+                extended[listName(f)] = QString::fromUtf8(item.data(), qsizetype(item.size()));
+                next.emplace(sum + pointsOf(f, item), extended);
+            }
+        sums = std::move(next);
+    }
+    std::map<int, Picks> totals;
+    for (const auto &[sum, picks] : sums)
+        for (RiskFactor scale : {RiskFactor::WBGT, RiskFactor::Dry_Bulb}) {
+            const auto items = riskItems(scale);
+            for (auto it = items.rbegin(); it != items.rend(); ++it) {
+                Picks extended = picks;
+                extended[listName(scale)] = QString::fromUtf8(it->data(), qsizetype(it->size()));
+                totals.emplace(sum + pointsOf(scale, *it), extended);
+            }
+        }
+    return totals;
+}
+
 const QString kLow = QStringLiteral("Risk Score 55 and Below: Low Risk");
 const QString kModerate = QStringLiteral("Risk Score 56 to 65: Moderate Risk");
 const QString kHigh = QStringLiteral("Risk Score 66 to 74: High Risk");
@@ -114,6 +167,8 @@ private slots:
     void missingData_data();
     void missingData();
     void medicalReferralKeepsTheTotal();
+    void firstSentenceNamesTheHeat_data();
+    void firstSentenceNamesTheHeat();
 
     void temperatureScalesRuleEachOtherOut_data();
     void temperatureScalesRuleEachOtherOut();
@@ -282,6 +337,68 @@ void TestEventSafety::medicalReferralKeepsTheTotal()
     QCOMPARE(firstLine("txtGuidelines"), kMedical);
     QCOMPARE(text(kCalc, "txt_Total"), QString());
     QCOMPARE(recorder().messages, QStringList());
+}
+
+void TestEventSafety::firstSentenceNamesTheHeat_data()
+{
+    QTest::addColumn<Picks>("picks");
+
+    const auto totals = picksForEveryTotal();
+    QVERIFY(totals.size() > 50);
+    QCOMPARE(totals.begin()->first, 18);
+    QCOMPARE(totals.rbegin()->first, 98);
+    for (const auto &[total, picks] : totals)
+        QTest::newRow(qPrintable(QStringLiteral("total %1").arg(total))) << picks;
+    QTest::newRow("medical referral") << with(exampleA(), {{"cbo_WBGT", ">= 86°F"},
+                                                           {"cbo_Medical", "High: Asthma, Diabetes, Pregnancy, *"}});
+}
+
+// The pane shows about two lines under the title. Whatever it recommends, its
+// first sentence, wholly inside the pane with the pane at the top, must give
+// the heat condition: the WBGT in °F. A low score from a short, easy event on
+// a very hot day must not read as "go ahead".
+void TestEventSafety::firstSentenceNamesTheHeat()
+{
+    QFETCH(Picks, picks);
+
+    pickAll(picks);
+    click("cmd_Calculate");
+    QCOMPARE(recorder().messages, QStringList());
+
+    auto *pane = child<RichTextPane>(kCalc, "txtGuidelines");
+    QVERIFY(pane && pane->isVisible());
+    pane->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+
+    // The first sentence after the title paragraph.
+    QTextBlock block = pane->document()->begin();
+    QVERIFY(block.isValid() && !block.text().trimmed().isEmpty());
+    block = block.next();
+    while (block.isValid() && block.text().trimmed().isEmpty())
+        block = block.next();
+    QVERIFY2(block.isValid(), "the recommendation has nothing under its title");
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?](?=\\s|$)"));
+    const QRegularExpressionMatch end = sentenceEnd.match(block.text());
+    const int length = end.hasMatch() ? int(end.capturedEnd()) : int(block.text().size());
+    const QString sentence = block.text().left(length);
+
+    static const QRegularExpression heat(QStringLiteral("WBGT\\b.*\\b\\d+(?:\\.\\d)? \u00b0F"));
+    QVERIFY2(sentence.contains(heat),
+             qPrintable(QStringLiteral("%1: the first sentence names no WBGT: \"%2\"").arg(firstLine("txtGuidelines"),
+                                                                                      sentence)));
+
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(block.position());
+    const QRect first = pane->cursorRect(cursor);
+    cursor.setPosition(block.position() + length);
+    const QRect last = pane->cursorRect(cursor);
+    const QRect visible = pane->viewport()->rect();
+    QVERIFY2(visible.contains(first.topLeft()) && last.bottom() <= visible.bottom(),
+             qPrintable(QStringLiteral("%1: the first sentence runs from y %2 to %3, the pane shows 0 to %4")
+                            .arg(firstLine("txtGuidelines"))
+                            .arg(first.top())
+                            .arg(last.bottom())
+                            .arg(visible.bottom())));
 }
 
 void TestEventSafety::temperatureScalesRuleEachOtherOut_data()
