@@ -82,6 +82,18 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
                        static_cast<QWidget *>(bom_), static_cast<QWidget *>(sendEmail_),
                        static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)})
         w->hide();
+    // The window may be enlarged to read more of a document at once: the pane
+    // grows with it, the button row stays under the pane with Back at the
+    // right. It never shrinks below its designed size.
+    designedSize_ = size();
+    setMinimumSize(designedSize_);
+    designedPane_ = pane_->geometry();
+    for (QWidget *w : {static_cast<QWidget *>(webLinks_), static_cast<QWidget *>(vantu_), static_cast<QWidget *>(sma_),
+                       static_cast<QWidget *>(bom_), static_cast<QWidget *>(sendEmail_),
+                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)})
+        buttonRow_.push_back({w, w->pos(), false});
+    buttonRow_.push_back({back_, back_->pos(), true});
+
     locator_ = field(this, "txtLocator", QRect(), FieldKind::Hidden, sans(8.25, false));
     urlKey_ = field(this, "txtURL", QRect(), FieldKind::Hidden, sans(8.25, false));
 
@@ -93,6 +105,15 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
         const QByteArray name = b->objectName().toLatin1();
         connect(b, &QPushButton::clicked, this, [name] { openWebLink(viewerAddress(name.constData())); });
     }
+}
+
+void ReadMeViewer::resizeEvent(QResizeEvent *event)
+{
+    ScreenBase::resizeEvent(event);
+    const QSize grown = (size() - designedSize_).expandedTo(QSize(0, 0));
+    pane_->setGeometry(QRect(designedPane_.topLeft(), designedPane_.size() + grown));
+    for (const RowPlace &place : buttonRow_)
+        place.widget->move(place.designed + QPoint(place.followsRightEdge ? grown.width() : 0, grown.height()));
 }
 
 void ReadMeViewer::back()

@@ -3,6 +3,8 @@
 
 #include "screentest.h"
 
+#include "documents/documentloader.h"
+
 #include "screens/readmeviewer.h"
 #include "documents/richtextpane.h"
 #include "models/documentnames.h"
@@ -43,8 +45,7 @@ RichTextPane *viewerPane()
 QString firstLineOf(std::string_view document)
 {
     RichTextPane pane;
-    QString error;
-    pane.loadFile(documentPath(document), &error);
+    loadDocument(&pane, document);
     return firstLine(&pane);
 }
 
