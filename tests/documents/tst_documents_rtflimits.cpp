@@ -271,12 +271,12 @@ void TestRtfLimits::longColourTable()
 void TestRtfLimits::raggedTable()
 {
     QByteArray rtf = "{\\rtf1\\trowd\\intbl " + QByteArray("w\\cell ").repeated(256) + "\\row ";
-    rtf += QByteArray("\\trowd\\intbl n\\cell\\row ").repeated(1000) + "\\pard end}";
+    rtf += QByteArray("\\trowd\\intbl n\\cell\\row ").repeated(1000) + "\\pard stop}";
     QTextDocument doc;
     const QString plain = read(rtf, doc);
     QCOMPARE(plain.count(u'w'), 256);
     QCOMPARE(plain.count(u'n'), 1000);
-    QVERIFY(plain.endsWith(u"end"));
+    QVERIFY(plain.endsWith(u"stop"));
     int cells = 0;
     for (QTextTable *t : tables(doc))
         cells += t->rows() * t->columns();

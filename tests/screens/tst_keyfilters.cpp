@@ -202,7 +202,10 @@ void TestKeyFilters::pasteObeysTheFilter()
     case PasteWay::ContextMenu: {
         clipboard->setText(pasted);
         std::unique_ptr<QMenu> menu(f->createStandardContextMenu());
-        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QAction *paste = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLatin1String("&Paste")))
+                paste = a;
         QVERIFY(paste);
         paste->trigger();
         break;
@@ -214,7 +217,12 @@ void TestKeyFilters::pasteObeysTheFilter()
     case PasteWay::Drop: {
         QMimeData data;
         data.setText(pasted);
-        QDropEvent drop(QPointF(f->width() - 2, f->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // As a drag ends over the field: it enters, then drops at the end of the text.
+        const QPoint end(f->width() - 2, f->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f, &drop);
         break;
     }
