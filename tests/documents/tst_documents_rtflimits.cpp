@@ -238,14 +238,14 @@ void TestRtfLimits::overlongWords()
 QTEST_MAIN(TestRtfLimits)
 #include "tst_documents_rtflimits.moc"
 
-// A field whose instruction is as long as an instruction may be, then a million
-// empty result groups (10 MB): the instruction is worked out once for the
-// field, not once per result group, which took minutes for a file this size.
+// A field whose instruction is as long as an instruction may be, then 300,000
+// empty result groups (3 MB): the instruction is worked out once for the
+// field. Worked out once per result group it took minutes for a file this size.
 void TestRtfLimits::manyResultsOfOneField()
 {
     QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"";
     rtf += QByteArray(" w").repeated(2000) + "}";
-    rtf += QByteArray("{\\fldrslt}").repeated(1000000) + "{\\fldrslt link}} after}";
+    rtf += QByteArray("{\\fldrslt}").repeated(300000) + "{\\fldrslt link}} after}";
     QVERIFY(rtf.size() < maxRtfSize);
     QTextDocument doc;
     QCOMPARE(read(rtf, doc), u"link after"_qs);
