@@ -78,10 +78,6 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
     sendEmail_ = button(this, "cmd_Send_email", QStringLiteral("Send Us E-mail"), twips(3240, 5400, 2175, 420), verdana);
     downloads_ = button(this, "cmd_Go_Downloads", QStringLiteral("To Download Site"), twips(5640, 5400, 2055, 420), verdana);
     url_ = button(this, "cmdURL", QStringLiteral("Go to Web LInk"), twips(4920, 5400, 2775, 420), sans(12));
-    for (QWidget *w : {static_cast<QWidget *>(webLinks_), static_cast<QWidget *>(vantu_), static_cast<QWidget *>(sma_),
-                       static_cast<QWidget *>(bom_), static_cast<QWidget *>(sendEmail_),
-                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)})
-        w->hide();
     // The window may be enlarged to read more of a document at once: the pane
     // grows with it, the button row stays under the pane with Back at the
     // right. It never shrinks below its designed size.
@@ -90,8 +86,10 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
     designedPane_ = pane_->geometry();
     for (QWidget *w : {static_cast<QWidget *>(webLinks_), static_cast<QWidget *>(vantu_), static_cast<QWidget *>(sma_),
                        static_cast<QWidget *>(bom_), static_cast<QWidget *>(sendEmail_),
-                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)})
+                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)}) {
+        w->hide();
         buttonRow_.push_back({w, w->pos(), false});
+    }
     buttonRow_.push_back({back_, back_->pos(), true});
 
     locator_ = field(this, "txtLocator", QRect(), FieldKind::Hidden, sans(8.25, false));
