@@ -85,6 +85,20 @@ QByteArray manyFontsRtf(int fonts)
     return rtf + "\\par}";
 }
 
+// One hyperlink field with a 4,000-character instruction, then results empty result groups.
+QByteArray fieldResultsRtf(int results)
+{
+    return "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"" + QByteArray(" w").repeated(2000) + "}"
+           + QByteArray("{\\fldrslt}").repeated(results) + "{\\fldrslt link}} after}";
+}
+
+// One row of 256 cells, then rows of one cell each.
+QByteArray raggedTableRtf(int rows)
+{
+    return "{\\rtf1\\trowd\\intbl " + QByteArray("w\\cell ").repeated(256) + "\\row "
+           + QByteArray("\\trowd\\intbl n\\cell\\row ").repeated(rows) + "\\pard end}";
+}
+
 // Reads rtf into a document and lays all of it out at a pane's width.
 void readAndLayOut(const QByteArray &rtf)
 {
@@ -199,7 +213,8 @@ int main(int argc, char *argv[])
                 doc.characterCount());
 
     // Inputs whose time once grew much faster than their size: many unknown
-    // font families, and words far longer than a line.
+    // font families, words far longer than a line, a field's result groups,
+    // a long colour table and a table padded to its widest row.
     {
         QFile fuzzed(QStringLiteral(SUNWARDEN_FIXTURES_DIR "/slow-fonts-fuzzed.rtf"));
         const QByteArray fuzzedBytes = fuzzed.open(QIODevice::ReadOnly) ? fuzzed.readAll() : QByteArray();
@@ -210,6 +225,12 @@ int main(int argc, char *argv[])
             {"slow-fonts-fuzzed.rtf", fuzzedBytes},
             {"one word of 200,000 letters", "{\\rtf1 " + QByteArray(200000, 'x') + "}"},
             {"one word of 1,000,000 letters", "{\\rtf1 " + QByteArray(1000000, 'x') + "}"},
+            {"one field, 10,000 empty results", fieldResultsRtf(10000)},
+            {"one field, 1,000,000 empty results", fieldResultsRtf(1000000)},
+            {"colour table of 1,000,000 entries", "{\\rtf1{\\colortbl" + QByteArray(1000000, ';') + "}x}"},
+            {"colour table of 16,000,000 entries", "{\\rtf1{\\colortbl" + QByteArray(16000000, ';') + "}x}"},
+            {"table, 1,000 rows under one of 256 cells", raggedTableRtf(1000)},
+            {"table, 10,000 rows under one of 256 cells", raggedTableRtf(10000)},
         };
         std::printf("\nSize against time (median of %d runs): read; read and lay out all at 593 px;\n"
                     "the pane (loadRtf into the shown viewer pane, then its pending events)\n", bigRepeats);

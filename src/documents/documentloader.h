@@ -9,12 +9,15 @@ namespace sunwarden {
 
 class RichTextPane;
 
-// Why a document is not shown.
+// Why a document is not shown, as the one read of its file found it.
 enum class DocumentFailure {
-    None,     // loaded
-    NoPane,   // there was no pane to load it into
-    Missing,  // no file of that name in the documents folder
-    Damaged,  // the file is there but could not be read as RTF
+    None,        // loaded
+    NoPane,      // there was no pane to load it into
+    Missing,     // no file of that name in the documents folder
+    NotAFile,    // a folder, a device or a pipe of that name
+    TooLarge,    // larger than a document may be
+    Unreadable,  // there, but reading it failed (no permission, a read error)
+    Damaged,     // read, but not RTF
 };
 
 // What a load did, for the caller to report: the document's file name and,
@@ -27,10 +30,11 @@ struct DocumentLoad {
 };
 
 // Reads the document called name (one of the sunwarden::docs constants) from the
-// documents folder anew and replaces the pane's whole text with it; the pane's
-// change event is raised once. When the document is missing, unreadable or not
-// RTF the pane is emptied, so nothing stale stays on show. Nothing is shown to
-// the user here: the caller decides what to say.
+// documents folder anew, in one read of the file, and replaces the pane's whole
+// text with it; the pane's change event is raised once. When the document
+// cannot be read or is not RTF the pane is emptied, so nothing stale stays on
+// show, and the failure says why. Nothing is shown to the user here: the
+// caller decides what to say.
 DocumentLoad loadDocument(RichTextPane *pane, std::string_view name);
 
 }  // namespace sunwarden

@@ -1,12 +1,9 @@
 #include "documents/richtextpane.h"
 
-#include "documents/documentfile.h"
 #include "documents/rtfreader.h"
 #include "documents/shellopen.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScrollBar>
 #include <QImage>
@@ -38,37 +35,9 @@ RichTextPane::RichTextPane(QWidget *parent)
     connect(this, &RichTextPane::textReplaced, this, &RichTextPane::applyChangeRule);
 }
 
-bool RichTextPane::loadFile(const QString &path, QString *error)
+bool RichTextPane::loadRtf(const QByteArray &rtf, QString *error, const QString &fileName)
 {
-    // Only a regular file is read: a named pipe or a device could keep the
-    // load waiting for ever.
-    const DocumentFile file = readDocumentFile(path, maxRtfSize);
-    if (file.status == DocumentFile::Status::Read)
-        return replaceText(file.bytes, QFileInfo(path).fileName(), error);
-    if (error) {
-        switch (file.status) {
-        case DocumentFile::Status::Missing:
-            *error = QStringLiteral("The file does not exist.");
-            break;
-        case DocumentFile::Status::NotAFile:
-            *error = QStringLiteral("It is not a file but a folder, a device or a pipe.");
-            break;
-        case DocumentFile::Status::TooLarge:
-            *error = QStringLiteral("The file is larger than the %1 MiB a document may have.")
-                         .arg(maxRtfSize / (1024 * 1024));
-            break;
-        default:
-            *error = QStringLiteral("The file could not be read.");
-            break;
-        }
-    }
-    clearText();
-    return false;
-}
-
-bool RichTextPane::loadRtf(const QByteArray &rtf, QString *error)
-{
-    return replaceText(rtf, QString(), error);
+    return replaceText(rtf, fileName, error);
 }
 
 bool RichTextPane::replaceText(const QByteArray &rtf, const QString &fileName, QString *error)

@@ -28,12 +28,12 @@ public:
 
     explicit RichTextPane(QWidget *parent = nullptr);
 
-    // Replaces the text with the RTF document at path, or, when it cannot be
-    // read or is not RTF, empties the pane and returns false with *error set.
-    // Either way textReplaced() is emitted once.
-    bool loadFile(const QString &path, QString *error = nullptr);
-    // The same from RTF held in memory.
-    bool loadRtf(const QByteArray &rtf, QString *error = nullptr);
+    // Replaces the text with the RTF document in rtf, or, when it is not RTF,
+    // empties the pane and returns false with *error set. Either way
+    // textReplaced() is emitted once. fileName names the document the bytes
+    // were read from (documentFileName()); the pane never reads files itself:
+    // the document loader does.
+    bool loadRtf(const QByteArray &rtf, QString *error = nullptr, const QString &fileName = QString());
     // Empties the pane; textReplaced() is emitted once.
     void clearText();
 
@@ -63,8 +63,8 @@ public:
     // Runs the change rule on the text the pane holds now, as its change event does.
     void applyChangeRule();
 
-    // The file name of the document last loaded from a file; empty when the
-    // pane is empty or its text came from memory.
+    // The file name of the document last loaded; empty when the pane is
+    // empty or its text came with no file name.
     QString documentFileName() const { return fileName_; }
     // Whether there is anything to print: some text or a picture.
     bool hasPrintableText() const;

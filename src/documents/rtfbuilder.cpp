@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QTextDocument>
 #include <QTextTable>
@@ -29,6 +31,11 @@ constexpr qsizetype maxWordLength = 1000;
 
 // Missing font families named in one document; real documents name a handful.
 constexpr qsizetype maxMissingFamilies = 32;
+
+// The pixels of all a document's pictures together, decoded. A compressed
+// picture of a few kilobytes can claim a size whose pixels take hundreds of
+// megabytes; pictures beyond this are left out, read no further than their size.
+constexpr qint64 maxPicturePixels = 16 * 1000 * 1000;
 
 bool endsWord(QChar c)
 {
@@ -63,9 +70,18 @@ void Builder::appendPicture(const Picture &pic, const CharState &cs)
 {
     if (pic.kind != Picture::Png && pic.kind != Picture::Jpeg)
         return;
-    QImage image;
-    if (!image.loadFromData(pic.data, pic.kind == Picture::Png ? "PNG" : "JPG") || image.isNull())
+    QBuffer buffer;
+    buffer.setData(pic.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, pic.kind == Picture::Png ? "PNG" : "JPG");
+    const QSize size = reader.size();
+    const qint64 pixels = qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+    if (pixels <= 0 || pixels > maxPicturePixels - picturePixels_)
         return;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return;
+    picturePixels_ += pixels;
     double w = image.width();
     double h = image.height();
     if (pic.goalW > 0 && pic.goalH > 0) {
@@ -134,7 +150,10 @@ void Builder::closeRow()
         row_.cells.push_back(std::exchange(cell_, Cell{}));
     if (row_.cells.empty())
         return;
-    row_.cellx = rowCellx;
+    // The cell edges are kept for a row that has a cell for each: a row of
+    // one cell after a definition of many would otherwise keep them all again.
+    if (rowCellx.size() <= row_.cells.size())
+        row_.cellx = rowCellx;
     tableRows_.push_back(std::exchange(row_, Row{}));
 }
 
@@ -145,23 +164,42 @@ void Builder::flushTable()
     if (tableRows_.empty())
         return;
     const std::vector<Row> rows = std::exchange(tableRows_, {});
+    const auto width = [](const Row &r) { return std::clamp(int(r.cells.size()), 1, maxTableColumns); };
     int cols = 1;
-    for (const Row &r : rows)
-        cols = std::max(cols, int(r.cells.size()));
-    cols = std::min(cols, 256);
+    qsizetype cells = 0;
+    for (const Row &r : rows) {
+        cols = std::max(cols, width(r));
+        cells += width(r);
+    }
+    // A table is as wide as its widest row, the others padded with empty
+    // cells. A few short rows are padded as a writer means them; but one wide
+    // row over many rows of one cell each would make far more cells than the
+    // document holds, so then rows of each width make a table of their own.
+    if (qsizetype(rows.size()) * cols <= 2 * cells + cols) {
+        insertTable(rows.begin(), rows.end(), cols);
+        return;
+    }
+    for (auto first = rows.begin(); first != rows.end();) {
+        auto last = std::find_if(first, rows.end(), [&](const Row &r) { return width(r) != width(*first); });
+        insertTable(first, last, width(*first));
+        first = last;
+    }
+}
 
+void Builder::insertTable(std::vector<Row>::const_iterator first, std::vector<Row>::const_iterator last, int cols)
+{
     QTextTableFormat tf;
     tf.setBorder(1);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setCellSpacing(0);
     tf.setCellPadding(4);
-    for (const Row &r : rows) {
-        if (int(r.cellx.size()) != cols)
+    for (auto it = first; it != last; ++it) {
+        if (int(it->cellx.size()) != cols)
             continue;
         QList<QTextLength> widths;
         int left = 0;
         bool sane = true;
-        for (int x : r.cellx) {
+        for (int x : it->cellx) {
             sane = sane && x > left;
             widths << QTextLength(QTextLength::FixedLength, (x - left) / twipsPerPixel);
             left = x;
@@ -170,9 +208,10 @@ void Builder::flushTable()
             tf.setColumnWidthConstraints(widths);
         break;
     }
-    QTextTable *table = cursor_.insertTable(int(rows.size()), cols, tf);
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const auto &cells = rows[size_t(r)].cells;
+    QTextTable *table = cursor_.insertTable(int(last - first), cols, tf);
+    int r = 0;
+    for (auto it = first; it != last; ++it, ++r) {
+        const auto &cells = it->cells;
         for (int c = 0; c < int(cells.size()) && c < cols; ++c) {
             QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
             bool free = true;

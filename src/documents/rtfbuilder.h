@@ -69,6 +69,7 @@ private:
     void appendRun(QStringView s, const CharState &cs);
     void closeRow();
     void flushTable();
+    void insertTable(std::vector<Row>::const_iterator first, std::vector<Row>::const_iterator last, int cols);
     void emitPara(QTextCursor &cursor, bool &blockFree, const Para &para);
     QTextBlockFormat blockFormat(const ParaState &ps) const;
     QTextCharFormat charFormat(const CharState &cs);
@@ -78,6 +79,7 @@ private:
     QTextCursor cursor_;
     bool bodyBlockFree_ = true;
     std::vector<ImageRun> images_;
+    qint64 picturePixels_ = 0;  // decoded so far
     std::optional<QSet<QString>> installedFamilies_;  // case-folded, read once
     QSet<QString> missingFamilies_;                   // case-folded, named all the same
 

@@ -48,9 +48,9 @@ void Reader::word(std::string_view name, bool hasParam, int param)
         skipRestOfGroup();
         break;
     case Kw::Field:
-        if (fieldInst_.size() < 100000) {
-            g.field = int(fieldInst_.size());
-            fieldInst_.emplace_back();
+        if (fields_.size() < maxFields) {
+            g.field = int(fields_.size());
+            fields_.emplace_back();
         }
         break;
     case Kw::Fldinst:
@@ -65,11 +65,8 @@ void Reader::word(std::string_view name, bool hasParam, int param)
         if (g.dest != Dest::Skip) {
             g.dest = Dest::Text;
             if (g.field >= 0) {
-                const QString target = hyperlinkTarget(fieldInst_[size_t(g.field)]);
-                if (!target.isEmpty()) {
-                    out_.links.push_back(target);
-                    g.cs.link = int(out_.links.size() - 1);
-                }
+                if (const int link = fieldLink(fields_[size_t(g.field)]); link >= 0)
+                    g.cs.link = link;
             }
         }
         break;
@@ -154,7 +151,7 @@ void Reader::word(std::string_view name, bool hasParam, int param)
     case Kw::F:
         if (g.dest == Dest::FontTable) {
             fontEntry_ = param;
-            if (out_.fonts.size() < 4096 || out_.fonts.count(param))
+            if (out_.fonts.size() < maxFontEntries || out_.fonts.count(param))
                 out_.fonts[param] = FontInfo{};
         } else {
             g.cs.font = param;
@@ -164,7 +161,7 @@ void Reader::word(std::string_view name, bool hasParam, int param)
         out_.rowCellx.clear();
         break;
     case Kw::Cellx:
-        if (out_.rowCellx.size() < 256)
+        if (out_.rowCellx.size() < size_t(maxTableColumns))
             out_.rowCellx.push_back(clampTo(param, -maxTwips, maxTwips));
         break;
 

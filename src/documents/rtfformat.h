@@ -18,6 +18,14 @@ inline constexpr double twipsPerPixel = 15.0;
 inline constexpr int maxTwips = 31680;        // 22 inches: more than any page
 inline constexpr int maxPictureSide = 10000;  // pixels
 inline constexpr int maxTabStops = 32;
+inline constexpr int maxTableColumns = 256;
+// Tables that a document names its fonts and colours in: a real document has a
+// few dozen entries; these caps keep a crafted one from growing without end.
+inline constexpr size_t maxFontEntries = 4096;
+inline constexpr size_t maxColorEntries = 4096;
+// The most fields (\field) whose instruction is kept, and the longest instruction.
+inline constexpr size_t maxFields = 100000;
+inline constexpr qsizetype maxFieldInstruction = 4096;
 
 inline int clampTo(int v, int lo, int hi)
 {

@@ -1,5 +1,6 @@
 #include "documents/rtfreader.h"
 
+#include "documents/rtffields.h"
 #include "documents/rtfreaderstate.h"
 
 #include <QTextCursor>
@@ -362,8 +363,12 @@ void Reader::deliver(QStringView s)
             out_.appendText(s, g.cs);
         break;
     case Dest::FieldInst:
-        if (g.field >= 0 && fieldInst_[size_t(g.field)].size() < 4096)
-            fieldInst_[size_t(g.field)] += s;
+        // An instruction after the field's first result comes too late to change it.
+        if (g.field >= 0) {
+            Field &field = fields_[size_t(g.field)];
+            if (!field.settled && field.instruction.size() < maxFieldInstruction)
+                field.instruction += s.first(std::min(s.size(), maxFieldInstruction - field.instruction.size()));
+        }
         break;
     case Dest::FontTable:
         for (QChar c : s) {
@@ -400,9 +405,26 @@ void Reader::commitFontName()
 
 void Reader::commitColor()
 {
-    out_.colors.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
+    if (out_.colors.size() < maxColorEntries)
+        out_.colors.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
     red_ = green_ = blue_ = 0;
     colorSet_ = false;
+}
+
+int Reader::fieldLink(Field &field)
+{
+    // Worked out once per field: a field may have any number of result
+    // groups, and each would otherwise read the instruction again.
+    if (!field.settled) {
+        field.settled = true;
+        const QString target = hyperlinkTarget(field.instruction);
+        field.instruction = QString();
+        if (!target.isEmpty()) {
+            out_.links.push_back(target);
+            field.link = int(out_.links.size() - 1);
+        }
+    }
+    return field.link;
 }
 
 void Reader::finishPicture()

@@ -20,6 +20,14 @@ namespace sunwarden::rtf {
 // Where the text of a group goes.
 enum class Dest : quint8 { Text, Skip, FontTable, ColorTable, FieldInst, Picture, UprWrapper, UprPending };
 
+// A field (\field): its instruction as read, then, from its first result
+// group on, the hyperlink it gives every result group of the field.
+struct Field {
+    QString instruction;
+    int link = -1;         // index into the builder's links, or -1 for none
+    bool settled = false;  // the instruction has been worked out
+};
+
 struct GroupState {
     CharState cs;
     ParaState ps;
@@ -63,6 +71,7 @@ private:
     // destinations
     void commitFontName();
     void commitColor();
+    int fieldLink(Field &field);
     void finishPicture();
 
     void endParagraph(ParEnd how) { out_.endParagraph(how, st().ps, st().cs); }
@@ -86,7 +95,7 @@ private:
     bool colorSet_ = false;
     TextDecoder decoder_;
 
-    std::vector<QString> fieldInst_;
+    std::vector<Field> fields_;
     Picture picture_;
 };
 

@@ -56,7 +56,7 @@ void AboutScreen::keyPressEvent(QKeyEvent *event)
 
 void AboutScreen::closeEvent(QCloseEvent *event)
 {
-    if (!closingByProgram()) {
+    if (!closingByProgram() && !programEnding()) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <QWidget>
 
 namespace sunwarden {
@@ -52,6 +53,35 @@ bool answersOpenList(const QObject *watched, const QKeyEvent *key)
     return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
 }
 
+// Text that reaches a field other than by a key press (a paste from the
+// context menu or Shift+Insert, a drop, a middle-click, an input method) is
+// held to the same rule as typed characters: text holding a character the
+// filter refuses is refused whole, so the field stays as it was. Typing meets
+// this only with characters the key filter already let through.
+class FilterValidator : public QValidator {
+public:
+    FilterValidator(bool (*accepts)(char32_t), QObject *parent) : QValidator(parent), accepts_(accepts) {}
+
+    State validate(QString &input, int &) const override
+    {
+        for (char32_t ch : input.toUcs4())
+            if (!accepts_(ch))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool (*accepts_)(char32_t);
+};
+
+void installValidator(QWidget *field, bool (*accepts)(char32_t))
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setValidator(new FilterValidator(accepts, edit));
+    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->setValidator(new FilterValidator(accepts, combo->lineEdit()));
+}
+
 // On a list the filter watches the box, its text part and the view of its
 // drop-down: while the list is open, keys go to the view, where a letter would
 // move the highlight to a matching item for Enter to pick.
@@ -70,6 +100,7 @@ void installOn(QWidget *field, QObject *filter)
 void NumericKeyFilter::install(QWidget *field)
 {
     installOn(field, new NumericKeyFilter(field));
+    installValidator(field, numericKeyAccepts);
 }
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
@@ -89,6 +120,7 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 void NoTypingKeyFilter::install(QWidget *field)
 {
     installOn(field, new NoTypingKeyFilter(field));
+    installValidator(field, noTypingKeyAccepts);
 }
 
 bool NoTypingKeyFilter::eventFilter(QObject *watched, QEvent *event)

@@ -79,10 +79,20 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
     sendEmail_ = button(this, "cmd_Send_email", QStringLiteral("Send Us E-mail"), twips(3240, 5400, 2175, 420), verdana);
     downloads_ = button(this, "cmd_Go_Downloads", QStringLiteral("To Download Site"), twips(5640, 5400, 2055, 420), verdana);
     url_ = button(this, "cmdURL", QStringLiteral("Go to Web LInk"), twips(4920, 5400, 2775, 420), sans(12));
+    // The window may be enlarged to read more of a document at once: the pane
+    // grows with it, the button row stays under the pane with Back at the
+    // right. It never shrinks below its designed size.
+    designedSize_ = size();
+    setMinimumSize(designedSize_);
+    designedPane_ = pane_->geometry();
     for (QWidget *w : {static_cast<QWidget *>(webLinks_), static_cast<QWidget *>(vantu_), static_cast<QWidget *>(sma_),
                        static_cast<QWidget *>(bom_), static_cast<QWidget *>(sendEmail_),
-                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)})
+                       static_cast<QWidget *>(downloads_), static_cast<QWidget *>(url_)}) {
         w->hide();
+        buttonRow_.push_back({w, w->pos(), false});
+    }
+    buttonRow_.push_back({back_, back_->pos(), true});
+
     locator_ = field(this, "txtLocator", QRect(), FieldKind::Hidden, sans(8.25, false));
     urlKey_ = field(this, "txtURL", QRect(), FieldKind::Hidden, sans(8.25, false));
 
@@ -94,6 +104,15 @@ ReadMeViewer::ReadMeViewer(QWidget *parent) : ScreenBase(Screen::ReadMeViewer, p
         const QByteArray name = b->objectName().toLatin1();
         connect(b, &QPushButton::clicked, this, [name] { openWebLink(viewerAddress(name.constData())); });
     }
+}
+
+void ReadMeViewer::resizeEvent(QResizeEvent *event)
+{
+    ScreenBase::resizeEvent(event);
+    const QSize grown = (size() - designedSize_).expandedTo(QSize(0, 0));
+    pane_->setGeometry(QRect(designedPane_.topLeft(), designedPane_.size() + grown));
+    for (const RowPlace &place : buttonRow_)
+        place.widget->move(place.designed + QPoint(place.followsRightEdge ? grown.width() : 0, grown.height()));
 }
 
 void ReadMeViewer::back()

@@ -5,6 +5,7 @@
 #include "screens/screen.h"
 
 #include <string_view>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -61,9 +62,21 @@ public:
 
     RichTextPane *pane() const { return pane_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void back();
     void goToWebLink();
+
+    struct RowPlace {
+        QWidget *widget;
+        QPoint designed;
+        bool followsRightEdge;
+    };
+    QSize designedSize_;
+    QRect designedPane_;
+    std::vector<RowPlace> buttonRow_;
 
     RichTextPane *pane_;
     QPushButton *back_;

@@ -3,6 +3,7 @@
 #include "screens/screenregistry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 
 namespace sunwarden {
 
@@ -26,9 +27,16 @@ bool ScreenBase::closeByProgram()
     return closed;
 }
 
+bool ScreenBase::programEnding()
+{
+    // While a session is being saved the session manager may ask every window
+    // to close: refusing would cancel the user's logout or shutdown.
+    return ScreenRegistry::instance().ending() || (qGuiApp && qGuiApp->isSavingSession());
+}
+
 void ScreenBase::closeEvent(QCloseEvent *event)
 {
-    if (closeGuard_) {
+    if (closeGuard_ && !programEnding()) {
         event->ignore();
         return;
     }

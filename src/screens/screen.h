@@ -34,6 +34,8 @@ ScreenBase *createScreen(Screen screen);
 // A window of the program. Every close, by its close box or by the program
 // (a close list, a screen's own button), runs its close event: a screen that
 // carries a close guard refuses them all until its own button clears the guard.
+// When the platform ends the program (a quit, a logout, a shutdown) every
+// window closes: the program holds nothing that could be lost.
 class ScreenBase : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ protected:
     // Whether the close being handled comes from the program rather than
     // from the window manager or the user's close box.
     bool closingByProgram() const { return closingByProgram_; }
+    // Whether the platform is ending the program, when no guard may hold.
+    static bool programEnding();
 
 private:
     Screen screen_;

@@ -5,6 +5,7 @@
 #include "screens/ui.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 #include <iterator>
@@ -87,8 +88,23 @@ std::span<const Screen> closeListScreens(CloseList list)
 
 ScreenRegistry &ScreenRegistry::instance()
 {
-    static ScreenRegistry *registry = new ScreenRegistry;
+    static ScreenRegistry *registry = [] {
+        auto *r = new ScreenRegistry;
+        // The platform asks the program to end by sending the application a
+        // quit event (Cmd+Q and the Dock's Quit on macOS, the end of a
+        // session); Qt then closes every window and ends only if all close.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(r);
+        return r;
+    }();
     return *registry;
+}
+
+bool ScreenRegistry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        ending_ = true;
+    return QObject::eventFilter(watched, event);
 }
 
 ScreenBase *ScreenRegistry::window(Screen screen) const

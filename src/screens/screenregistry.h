@@ -62,13 +62,22 @@ public:
     // Called by a window that accepted a close.
     void forget(ScreenBase *window);
 
+    // Whether the program is ending on the platform's request (a quit from the
+    // application menu or the Dock, a logout, a shutdown): every window then
+    // closes, close guards and all.
+    bool ending() const { return ending_; }
+
 signals:
     // The last window has closed: the program ends.
     void allClosed();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     ScreenRegistry() = default;
     std::array<QPointer<ScreenBase>, kScreenCount> windows_{};
+    bool ending_ = false;
 };
 
 }  // namespace sunwarden

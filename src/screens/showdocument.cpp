@@ -2,6 +2,7 @@
 
 #include "documents/documentloader.h"
 #include "documents/richtextpane.h"
+#include "documents/rtfreader.h"
 #include "screens/messagebox.h"
 
 namespace sunwarden {
@@ -15,6 +16,15 @@ QString documentFailureMessage(const DocumentLoad &load)
         return {};
     case DocumentFailure::Missing:
         why = QStringLiteral("It may be missing from the program's documents folder.");
+        break;
+    case DocumentFailure::NotAFile:
+        why = QStringLiteral("A folder or a device has its name in the program's documents folder.");
+        break;
+    case DocumentFailure::TooLarge:
+        why = QStringLiteral("It is larger than the %1 MiB a document may have.").arg(maxRtfSize / (1024 * 1024));
+        break;
+    case DocumentFailure::Unreadable:
+        why = QStringLiteral("It could not be read: the program may not be allowed to read it.");
         break;
     case DocumentFailure::Damaged:
         why = QStringLiteral("It may be damaged or not in rich text format.");

@@ -197,7 +197,7 @@ void TestDocumentFile::loaderRefusesNamedPipe()
 
     QVERIFY2(!waited, "the load waited on the named pipe");
     QVERIFY(!load);
-    QCOMPARE(load.failure, DocumentFailure::Damaged);  // it is there, but no document
+    QCOMPARE(load.failure, DocumentFailure::NotAFile);
     QCOMPARE(load.fileName, u"Intro to SWD.rtf"_qs);
     QCOMPARE(pane.plainText(), QString());
 #endif

@@ -3,6 +3,7 @@
 #include "documents/appfolder.h"
 #include "documents/documentloader.h"
 #include "documents/richtextpane.h"
+#include "documents/rtfreader.h"
 #include "models/documentnames.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ private slots:
     void readsAnewEachTime();
     void missingDocument();
     void damagedDocument();
+    void failureReasons_data();
+    void failureReasons();
     void ruleRunsOncePerLoad();
     void shippedDocuments_data();
     void shippedDocuments();
@@ -166,6 +169,67 @@ void TestDocumentLoader::damagedDocument()
     QCOMPARE(load.failure, DocumentFailure::Damaged);
     QCOMPARE(load.fileName, u"Intro to SWD.rtf"_qs);
     QVERIFY(pane.plainText().isEmpty());
+}
+
+Q_DECLARE_METATYPE(sunwarden::DocumentFailure)
+
+enum class Made { Missing, Folder, TooLarge, Unreadable, NotRtf, Good };
+Q_DECLARE_METATYPE(Made)
+
+void TestDocumentLoader::failureReasons_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<DocumentFailure>("failure");
+    QTest::newRow("missing") << Made::Missing << DocumentFailure::Missing;
+    QTest::newRow("a folder of that name") << Made::Folder << DocumentFailure::NotAFile;
+    QTest::newRow("too large") << Made::TooLarge << DocumentFailure::TooLarge;
+    QTest::newRow("no permission to read") << Made::Unreadable << DocumentFailure::Unreadable;
+    QTest::newRow("not rich text") << Made::NotRtf << DocumentFailure::Damaged;
+    QTest::newRow("good") << Made::Good << DocumentFailure::None;
+}
+
+// The reason a document is not shown is the one its single read found; the
+// pane is emptied and raises its change event once whatever the reason.
+void TestDocumentLoader::failureReasons()
+{
+    QFETCH(Made, made);
+    QFETCH(DocumentFailure, failure);
+    const QString path = folder_->filePath(fileName(docs::Intro));
+    switch (made) {
+    case Made::Missing:
+        break;
+    case Made::Folder:
+        QVERIFY(QDir(dirPath()).mkdir(fileName(docs::Intro)));
+        break;
+    case Made::TooLarge: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("{\\rtf1 ") == 7);
+        QVERIFY(f.resize(maxRtfSize + 1));  // a sparse file: nothing is written
+        break;
+    }
+    case Made::Unreadable:
+        QVERIFY(writeFile(path, "{\\rtf1 secret}"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile f(path); f.open(QIODevice::ReadOnly))
+            QSKIP("this user may read any file");
+        break;
+    case Made::NotRtf:
+        QVERIFY(writeFile(path, "This is not rich text."));
+        break;
+    case Made::Good:
+        QVERIFY(writeFile(path, "{\\rtf1 Welcome}"));
+        break;
+    }
+    RichTextPane pane;
+    pane.loadRtf("{\\rtf1 old}");
+    QSignalSpy spy(&pane, &RichTextPane::textReplaced);
+    const DocumentLoad load = loadDocument(&pane, docs::Intro);
+    QCOMPARE(load.failure, failure);
+    QCOMPARE(load.fileName, u"Intro to SWD.rtf"_qs);
+    QCOMPARE(pane.plainText(), failure == DocumentFailure::None ? u"Welcome"_qs : QString());
+    QCOMPARE(pane.documentFileName(), failure == DocumentFailure::None ? u"Intro to SWD.rtf"_qs : QString());
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestDocumentLoader::ruleRunsOncePerLoad()

@@ -62,7 +62,7 @@ private slots:
     void readOnlyButSelectable();
     void changeEventOncePerReplacement();
     void failedLoadEmptiesPane();
-    void loadFileErrors();
+    void documentFileName();
     void setSelectionClamps_data();
     void setSelectionClamps();
     void indentsTouchSelectedBlocks_data();
@@ -174,24 +174,19 @@ void TestRichTextPane::failedLoadEmptiesPane()
     QCOMPARE(spy.count(), 1);
 }
 
-void TestRichTextPane::loadFileErrors()
+// The pane takes bytes only, and remembers the name of the document they
+// came from while it shows them.
+void TestRichTextPane::documentFileName()
 {
-    QTemporaryDir dir;
     RichTextPane pane;
     QSignalSpy spy(&pane, &RichTextPane::textReplaced);
-    QString error;
-    QVERIFY(!pane.loadFile(dir.filePath(u"absent.rtf"_qs), &error));
-    QCOMPARE(error, u"The file does not exist."_qs);
-    QVERIFY(!pane.loadFile(dir.path(), &error));  // a folder cannot be read as a file
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(spy.count(), 2);
-
-    QFile f(dir.filePath(u"good.rtf"_qs));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("{\\rtf1 good}");
-    f.close();
-    QVERIFY(pane.loadFile(f.fileName(), &error));
+    QVERIFY(pane.loadRtf("{\\rtf1 good}", nullptr, u"good.rtf"_qs));
     QCOMPARE(pane.plainText(), u"good"_qs);
+    QCOMPARE(pane.documentFileName(), u"good.rtf"_qs);
+    QVERIFY(!pane.loadRtf("not rich text", nullptr, u"bad.rtf"_qs));
+    QCOMPARE(pane.documentFileName(), QString());
+    QVERIFY(pane.loadRtf("{\\rtf1 from memory}"));
+    QCOMPARE(pane.documentFileName(), QString());
     QCOMPARE(spy.count(), 3);
 }
 

@@ -24,6 +24,10 @@ private slots:
     void fuzzedFontTable();
     void overlongWords_data();
     void overlongWords();
+    void manyResultsOfOneField();
+    void longColourTable();
+    void raggedTable();
+    void picturePixels();
 };
 
 void TestRtfLimits::damagedInput_data()
@@ -233,3 +237,67 @@ void TestRtfLimits::overlongWords()
 
 QTEST_MAIN(TestRtfLimits)
 #include "tst_documents_rtflimits.moc"
+
+// A field whose instruction is as long as an instruction may be, then 300,000
+// empty result groups (3 MB): the instruction is worked out once for the
+// field. Worked out once per result group it took minutes for a file this size.
+void TestRtfLimits::manyResultsOfOneField()
+{
+    QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"";
+    rtf += QByteArray(" w").repeated(2000) + "}";
+    rtf += QByteArray("{\\fldrslt}").repeated(300000) + "{\\fldrslt link}} after}";
+    QVERIFY(rtf.size() < maxRtfSize);
+    QTextDocument doc;
+    QCOMPARE(read(rtf, doc), u"link after"_qs);
+    QCOMPARE(links(doc), (QList<QPair<QString, QString>>{{u"link"_qs, u"https://example.org/a"_qs}}));
+}
+
+// A colour table of a hundred thousand entries keeps only its first ones, as
+// the font table does: the last entry (red) is not kept, the first is.
+void TestRtfLimits::longColourTable()
+{
+    const QByteArray red = "\\red255\\green0\\blue0;";
+    QByteArray rtf = "{\\rtf1{\\colortbl" + red + QByteArray(100000, ';') + red + "}";
+    rtf += "{\\cf0 first}{\\cf100001 last}}";
+    QTextDocument doc;
+    QCOMPARE(read(rtf, doc), u"firstlast"_qs);
+    QCOMPARE(formatOf(doc, u"first"_qs).foreground().color(), QColor(Qt::red));
+    QVERIFY(formatOf(doc, u"last"_qs).foreground().color() != QColor(Qt::red));
+}
+
+// One row of 256 cells over a thousand rows of one cell each: padding every
+// row to the widest would make a quarter of a million cells from 10 KB. The
+// document holds no more cells than a small multiple of those it names.
+void TestRtfLimits::raggedTable()
+{
+    QByteArray rtf = "{\\rtf1\\trowd\\intbl " + QByteArray("w\\cell ").repeated(256) + "\\row ";
+    rtf += QByteArray("\\trowd\\intbl n\\cell\\row ").repeated(1000) + "\\pard stop}";
+    QTextDocument doc;
+    const QString plain = read(rtf, doc);
+    QCOMPARE(plain.count(u'w'), 256);
+    QCOMPARE(plain.count(u'n'), 1000);
+    QVERIFY(plain.endsWith(u"stop"));
+    int cells = 0;
+    for (QTextTable *t : tables(doc))
+        cells += t->rows() * t->columns();
+    QVERIFY2(cells <= 2 * (256 + 1000), qPrintable(QString::number(cells)));
+}
+
+// Pictures are decoded only up to a total pixel count: a compressed picture
+// of a few kilobytes can claim millions of pixels. A small picture is shown, a
+// larger one beside it (18 million pixels, 2 KB of PNG) is left out.
+void TestRtfLimits::picturePixels()
+{
+    QImage large(4500, 4000, QImage::Format_Mono);
+    large.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(large.save(&buffer, "PNG"));
+    QVERIFY(png.size() < 100000);
+    QTextDocument doc;
+    read("{\\rtf1 a{\\pict\\pngblip " + hex(pngBytes(4, 4)) + "}b{\\pict\\pngblip " + hex(png) + "}c}", doc);
+    QCOMPARE(doc.toPlainText(), u"a\uFFFCbc"_qs);
+    QVERIFY(!doc.resource(QTextDocument::ImageResource, QUrl(u"rtfpicture1"_qs)).isNull());
+    QVERIFY(doc.resource(QTextDocument::ImageResource, QUrl(u"rtfpicture2"_qs)).isNull());
+}

@@ -39,6 +39,10 @@ private slots:
     void aboutRefusesWindowManagerClose_data();
     void aboutRefusesWindowManagerClose();
     void aboutBackStillCloses();
+    void guardsRefuseTheCloseBox_data();
+    void guardsRefuseTheCloseBox();
+    // Last: the program has ended after it.
+    void platformQuitEndsTheProgram();
 };
 
 void TestClosing::registryCloseRunsCloseEvent_data()
@@ -111,6 +115,48 @@ void TestClosing::aboutBackStillCloses()
     QVERIFY(!isOpen(Screen::About));
     QVERIFY(isOpen(Screen::Splash));
     QCOMPARE(ended.count(), 0);
+}
+
+void TestClosing::guardsRefuseTheCloseBox_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::newRow("selector") << int(Screen::ChooseSport);
+    QTest::newRow("readme viewer") << int(Screen::ReadMeViewer);
+}
+
+void TestClosing::guardsRefuseTheCloseBox()
+{
+    QFETCH(int, screen);
+    const auto s = Screen(screen);
+    ScreenBase *w = reg().show(s);
+    QCloseEvent closeBox;
+    QApplication::sendEvent(w, &closeBox);
+    QVERIFY(!closeBox.isAccepted());
+    QVERIFY(!w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(reg().window(s), w);
+    QVERIFY(w->isVisible());
+}
+
+// The platform's quit (Cmd+Q or the Dock on macOS, the end of a session)
+// reaches the application as a quit event, and Qt ends the program only when
+// every window closes: the guarded windows and the about box must not hold it.
+void TestClosing::platformQuitEndsTheProgram()
+{
+    reg().show(Screen::ChooseSport);
+    click(Screen::ChooseSport, "cmdIntroduction");  // the readme viewer, guarded
+    reg().show(Screen::About);
+    reg().show(Screen::EventSafety);
+    QVERIFY(isOpen(Screen::ReadMeViewer));
+    QSignalSpy ended(&reg(), &ScreenRegistry::allClosed);
+
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    QVERIFY(quit.isAccepted());  // Qt ignores the quit when a window refuses to close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kScreenCount; ++i)
+        QVERIFY2(!isOpen(Screen(i)), qPrintable(screenName(Screen(i))));
+    QCOMPARE(ended.count(), 1);
 }
 
 QTEST_MAIN(TestClosing)

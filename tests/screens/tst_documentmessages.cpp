@@ -7,6 +7,7 @@
 #include "models/documentnames.h"
 #include "screens/showdocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,6 +55,11 @@ void TestDocumentMessages::init()
     QFile good(folder_.filePath(QStringLiteral("SoccerLow.rtf")));
     QVERIFY(good.open(QIODevice::WriteOnly | QIODevice::Truncate));
     good.write("{\\rtf1 Play on.\\par}");
+    QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("AboutWBGT.rtf")));
+    QFile large(folder_.filePath(QStringLiteral("Bibliography.rtf")));
+    QVERIFY(large.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    large.write("{\\rtf1 ");
+    QVERIFY(large.resize(64 * 1024 * 1024));  // sparse: nothing is written
 }
 
 void TestDocumentMessages::cleanup()
@@ -82,6 +88,13 @@ void TestDocumentMessages::windowTellsTheUser_data()
     QTest::newRow("damaged") << QString::fromUtf8(docs::Intro.data()) << false
                              << QStringLiteral("The document \"Intro to SWD.rtf\" could not be opened. "
                                                "It may be damaged or not in rich text format.");
+    QTest::newRow("a folder") << QString::fromUtf8(docs::AboutWbgt.data()) << false
+                              << QStringLiteral("The document \"AboutWBGT.rtf\" could not be opened. "
+                                                "A folder or a device has its name in the program's documents "
+                                                "folder.");
+    QTest::newRow("too large") << QString::fromUtf8(docs::Bibliography.data()) << false
+                               << QStringLiteral("The document \"Bibliography.rtf\" could not be opened. "
+                                                 "It is larger than the 16 MiB a document may have.");
     QTest::newRow("shown") << QString::fromUtf8(docs::SoccerLow.data()) << true << QString();
 }
 

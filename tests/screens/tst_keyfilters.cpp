@@ -8,6 +8,10 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include <memory>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -20,7 +24,9 @@ private slots:
     void cleanup() { test::closeAllScreens(); }
     void numericTyping_data();
     void numericTyping();
-    void clipboardShortcutsSwallowedPasteStillWorks();
+    void clipboardShortcutsSwallowed();
+    void pasteObeysTheFilter_data();
+    void pasteObeysTheFilter();
     void editingKeysKeepTheirMeaning();
     void noTypingList();
     void wheelPicksNothing();
@@ -135,11 +141,11 @@ void TestKeyFilters::numericTyping()
     QCOMPARE(f->text(), kept);
 }
 
-void TestKeyFilters::clipboardShortcutsSwallowedPasteStillWorks()
+void TestKeyFilters::clipboardShortcutsSwallowed()
 {
     QWidget w;
     QLineEdit *f = ui::field(&w, "txtTest", QRect(0, 0, 80, 30), ui::FieldKind::Input, ui::sans(12), 5);
-    QGuiApplication::clipboard()->setText(QStringLiteral("abc1234567"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("345"));
     QTest::keyClicks(f, QStringLiteral("12"));
     QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f->text(), QStringLiteral("12"));
@@ -148,14 +154,90 @@ void TestKeyFilters::clipboardShortcutsSwallowedPasteStillWorks()
     QCOMPARE(f->text(), QStringLiteral("12"));
     QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f->text(), QStringLiteral("12"));
-    // The context menu's paste is not filtered, and the field keeps its maximum length.
-    f->setCursorPosition(2);
-    f->paste();
-    QCOMPARE(f->text(), QStringLiteral("12abc"));
-    // Shift+Insert pastes as well.
-    f->clear();
-    QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(f->text(), QStringLiteral("abc12"));
+}
+
+enum class PasteWay { ContextMenu, ShiftInsert, Drop, MiddleClick };
+Q_DECLARE_METATYPE(PasteWay)
+
+void TestKeyFilters::pasteObeysTheFilter_data()
+{
+    QTest::addColumn<PasteWay>("way");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");  // after "12" was typed; the field takes five characters
+    const struct {
+        const char *name;
+        PasteWay way;
+    } ways[] = {{"context menu", PasteWay::ContextMenu}, {"Shift+Insert", PasteWay::ShiftInsert},
+                {"drop", PasteWay::Drop}, {"middle click", PasteWay::MiddleClick}};
+    const struct {
+        const char *name;
+        const char *pasted;
+        const char *kept;
+    } texts[] = {
+        {"digits", "3.4", "123.4"},
+        {"cut at the maximum length", "34567", "12345"},
+        {"decimal comma", "85,3", "12"},
+        {"letters before digits", "abc1234567", "12"},
+        {"blank", " 3", "12"},
+        {"degree sign", "3\u00B0", "12"},
+    };
+    for (const auto &way : ways)
+        for (const auto &t : texts)
+            QTest::addRow("%s, %s", way.name, t.name)
+                << way.way << QString::fromUtf8(t.pasted) << QString::fromUtf8(t.kept);
+}
+
+// A paste, by any way the platform offers, obeys the filter as typing does:
+// a text with a character the filter refuses changes nothing.
+void TestKeyFilters::pasteObeysTheFilter()
+{
+    QFETCH(PasteWay, way);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QWidget w;
+    QLineEdit *f = ui::field(&w, "txtTest", QRect(0, 0, 80, 30), ui::FieldKind::Input, ui::sans(12), 5);
+    QTest::keyClicks(f, QStringLiteral("12"));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    switch (way) {
+    case PasteWay::ContextMenu: {
+        clipboard->setText(pasted);
+        std::unique_ptr<QMenu> menu(f->createStandardContextMenu());
+        QAction *paste = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLatin1String("&Paste")))
+                paste = a;
+        QVERIFY(paste);
+        paste->trigger();
+        break;
+    }
+    case PasteWay::ShiftInsert:
+        clipboard->setText(pasted);
+        QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PasteWay::Drop: {
+        QMimeData data;
+        data.setText(pasted);
+        // As a drag ends over the field: it enters, then drops at the end of the text.
+        const QPoint end(f->width() - 2, f->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &drop);
+        break;
+    }
+    case PasteWay::MiddleClick:
+        if (!clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste");
+        clipboard->setText(pasted, QClipboard::Selection);
+        QTest::mouseClick(f, Qt::MiddleButton);
+        break;
+    }
+    QCOMPARE(f->text(), kept);
+    // Typing goes on as before.
+    f->setText(QStringLiteral("1"));
+    QTest::keyClicks(f, QStringLiteral("a2,"));
+    QCOMPARE(f->text(), QStringLiteral("12"));
 }
 
 void TestKeyFilters::editingKeysKeepTheirMeaning()

@@ -4,6 +4,9 @@
 
 #include "screentest.h"
 
+#include "models/documentnames.h"
+#include "screens/readmeviewer.h"
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
@@ -17,6 +20,7 @@ using namespace sunwarden;
 using namespace sunwarden::test;
 
 Q_DECLARE_METATYPE(sunwarden::Screen)
+Q_DECLARE_METATYPE(sunwarden::ViewerLinks)
 
 namespace {
 
@@ -69,6 +73,8 @@ private slots:
     void controlsDoNotOverlap();
     void captionsFit_data() { controlsInsideTheirWindow_data(); }
     void captionsFit();
+    void readmeViewerFollowsItsWindow_data();
+    void readmeViewerFollowsItsWindow();
 };
 
 void TestLayout::controlsInsideTheirWindow_data()
@@ -165,6 +171,52 @@ void TestLayout::captionsFit()
         ++checked;
     }
     QVERIFY(checked > 0);
+}
+
+
+void TestLayout::readmeViewerFollowsItsWindow_data()
+{
+    QTest::addColumn<ViewerLinks>("links");
+    QTest::newRow("no links") << ViewerLinks::None;
+    QTest::newRow("contact links") << ViewerLinks::Contact;
+    QTest::newRow("event safety links") << ViewerLinks::EventSafety;
+    QTest::newRow("web link") << ViewerLinks::WebLink;
+}
+
+// The readme viewer may be enlarged to read more at once: its pane grows with
+// the window and the button row stays beneath it, inside the window, with the
+// same margins as at the designed size, which is also the smallest.
+void TestLayout::readmeViewerFollowsItsWindow()
+{
+    QFETCH(ViewerLinks, links);
+    openReadme({docs::Intro, locator::ChooseSport, nullptr, links});
+    ScreenBase *viewer = reg().window(Screen::ReadMeViewer);
+    QVERIFY(viewer);
+    auto *pane = child<RichTextPane>(Screen::ReadMeViewer, "txtAirportHazards");
+    auto *back = child<QPushButton>(Screen::ReadMeViewer, "cmdBackfromReadme");
+    const QSize designed = viewer->size();
+    QCOMPARE(viewer->minimumSize(), designed);
+    const QRect paneBefore = pane->geometry();
+    const int backRight = designed.width() - back->geometry().right();
+    const int backBottom = designed.height() - back->geometry().bottom();
+
+    const QSize grown(designed.width() + 300, designed.height() + 200);
+    viewer->resize(grown);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer->size(), grown);
+    QCOMPARE(pane->geometry(), QRect(paneBefore.topLeft(), paneBefore.size() + QSize(300, 200)));
+    QCOMPARE(grown.width() - back->geometry().right(), backRight);
+    QCOMPARE(grown.height() - back->geometry().bottom(), backBottom);
+    const QList<QWidget *> controls = placedControls(viewer);
+    for (QWidget *w : controls) {
+        QVERIFY2(viewer->rect().contains(w->geometry()), qPrintable(where(Screen::ReadMeViewer, w)));
+        if (w != pane)
+            QVERIFY2(w->geometry().top() > pane->geometry().bottom(), qPrintable(where(Screen::ReadMeViewer, w)));
+        for (QWidget *other : controls)
+            QVERIFY2(w == other || w->geometry().intersected(other->geometry()).width() <= 1
+                         || w->geometry().intersected(other->geometry()).height() <= 1,
+                     qPrintable(where(Screen::ReadMeViewer, w) + " overlaps " + other->objectName()));
+    }
 }
 
 QTEST_MAIN(TestLayout)

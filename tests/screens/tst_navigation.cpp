@@ -3,6 +3,8 @@
 
 #include "screentest.h"
 
+#include "documents/documentloader.h"
+
 #include "screens/readmeviewer.h"
 #include "documents/richtextpane.h"
 #include "models/documentnames.h"
@@ -45,8 +47,7 @@ RichTextPane *viewerPane()
 QString firstLineOf(std::string_view document)
 {
     RichTextPane pane;
-    QString error;
-    pane.loadFile(documentPath(document), &error);
+    loadDocument(&pane, document);
     return firstLine(&pane);
 }
 
