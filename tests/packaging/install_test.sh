@@ -17,7 +17,7 @@ else
   deb=$(ls "$scratch"/deb/*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6; do
+  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libgeonames0; do
     grep -q "$lib" <<<"$depends" || { echo "the package does not depend on $lib"; exit 1; }
   done
   dpkg-deb -x "$deb" "$scratch/root"
@@ -28,7 +28,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$prefix/bin/sunwarden" ] || fail "no program in bin/"
 docs="$prefix/share/sunwarden/documents"
 count=$(find "$docs" -name '*.rtf' | wc -l)
-[ "$count" -eq 50 ] || fail "$count documents installed, not 50"
+built=$(find "$build/bin/documents" -name '*.rtf' | wc -l)
+[ "$count" -eq "$built" ] && [ "$count" -ge 51 ] || fail "$count documents installed, of $built built"
 [ -f "$docs/Risk Score  75 recommendation.rtf" ] || fail "a document name lost its spaces"
 [ -f "$docs/emblem.svg" ] || fail "no emblem"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$appid.svg" ] || fail "no scalable icon"
