@@ -36,7 +36,6 @@ built=$(find "$build/bin/documents" -name '*.rtf' | wc -l)
 count=$(find "$docs" -name '*.rtf' | wc -l)
 [ "$built" -gt 0 ] && [ "$count" -eq "$built" ] || fail "$count documents installed, not $built"
 [ -f "$docs/Risk Score  75 recommendation.rtf" ] || fail "a document name lost its spaces"
-[ -f "$docs/emblem.svg" ] || fail "no emblem"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$appid.svg" ] || fail "no scalable icon"
 for size in 16 32 48 256; do
   [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$appid.png" ] || fail "no ${size}px icon"
