@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace sunwarden {
 
@@ -26,18 +27,27 @@ QString applicationFolder()
 {
     if (!testFolder().isEmpty())
         return testFolder();
-    return documentsFolderBeside(QCoreApplication::applicationDirPath());
+    return documentsFolderBeside(QCoreApplication::applicationDirPath(),
+                                 QStandardPaths::standardLocations(QStandardPaths::AppDataLocation));
 }
 
-QString documentsFolderBeside(const QString &programFolder)
+QString documentsFolderBeside(const QString &programFolder, const QStringList &dataFolders)
 {
     const QString buildTree = withoutTrailingSeparator(programFolder + QStringLiteral("/documents"));
-    const QString installed =
-        withoutTrailingSeparator(programFolder + QStringLiteral("/../share/sunwarden/documents"));
-    if (QFileInfo(buildTree).isDir())
-        return buildTree;
-    if (QFileInfo(installed).isDir())
-        return installed;
+    QStringList candidates{
+        buildTree,
+        withoutTrailingSeparator(programFolder + QStringLiteral("/../Resources/documents")),
+        withoutTrailingSeparator(programFolder + QStringLiteral("/../share/sunwarden/documents")),
+    };
+    for (const QString &data : dataFolders) {
+        // An empty entry would name /documents at the root.
+        if (!data.isEmpty())
+            candidates.append(withoutTrailingSeparator(data + QStringLiteral("/documents")));
+    }
+    for (const QString &folder : candidates) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
     return buildTree;
 }
 

@@ -1,6 +1,5 @@
 #include "screens/ui.h"
 
-#include "documents/appfolder.h"
 #include "models/corrections.h"
 #include "models/numeric.h"
 #include "screens/keyfilters.h"
@@ -167,7 +166,7 @@ std::shared_ptr<const QIcon> emblemIcon()
     static std::weak_ptr<const QIcon> shared;
     std::shared_ptr<const QIcon> icon = shared.lock();
     if (!icon) {
-        icon = std::make_shared<const QIcon>(applicationFolder() + QStringLiteral("/emblem.svg"));
+        icon = std::make_shared<const QIcon>(QStringLiteral(":/emblem.svg"));
         shared = icon;
     }
     return icon;
@@ -213,7 +212,7 @@ QLabel *emblem(QWidget *parent, const char *name, const QRect &rect)
 
 QIcon appIcon()
 {
-    return QIcon(applicationFolder() + QStringLiteral("/sunwarden.svg"));
+    return QIcon(QStringLiteral(":/sunwarden.svg"));
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font)

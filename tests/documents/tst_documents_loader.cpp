@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QFile>
@@ -46,7 +47,9 @@ private slots:
     void cleanup();
     void documentPaths_data();
     void documentPaths();
+    void folderSearch_data();
     void folderSearch();
+    void programFolderSearch();
     void loadsAndRaisesChangeEventOnce();
     void readsAnewEachTime();
     void missingDocument();
@@ -95,26 +98,67 @@ void TestDocumentLoader::documentPaths()
     QVERIFY(!documentPath(utf8).contains(u'\\'));
 }
 
+void TestDocumentLoader::folderSearch_data()
+{
+    // Folders made under a fresh root; the program is in root/bin and its
+    // data folders are root/data and root/data2.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QString>("found");
+    const QString built = u"bin/documents"_qs;
+    const QString bundle = u"Resources/documents"_qs;
+    const QString installed = u"share/sunwarden/documents"_qs;
+    const QString data = u"data/documents"_qs;
+    const QString data2 = u"data2/documents"_qs;
+    // None exists: the build tree's folder, so a load reports a missing file.
+    QTest::newRow("none") << QStringList{} << built;
+    QTest::newRow("build tree") << QStringList{built} << built;
+    QTest::newRow("macOS bundle") << QStringList{bundle} << bundle;
+    QTest::newRow("installed") << QStringList{installed} << installed;
+    QTest::newRow("application data") << QStringList{data} << data;
+    QTest::newRow("second application data folder") << QStringList{data2} << data2;
+    QTest::newRow("build tree before all") << QStringList{data, installed, bundle, built} << built;
+    QTest::newRow("bundle before installed") << QStringList{data, installed, bundle} << bundle;
+    QTest::newRow("installed before application data") << QStringList{data, installed} << installed;
+    QTest::newRow("data folders in order") << QStringList{data2, data} << data;
+    QTest::newRow("a file is no folder") << QStringList{u"file:share/sunwarden/documents"_qs} << built;
+}
+
 void TestDocumentLoader::folderSearch()
 {
-    // A program in bin/ of a fresh folder, so no folder left behind by an
-    // earlier run can hide a fault.
+    QFETCH(QStringList, made);
+    QFETCH(QString, found);
+    // A fresh root, so no folder left behind by an earlier run can hide a fault.
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString program = root.filePath(u"bin"_qs);
     QVERIFY(QDir().mkpath(program));
+    for (const QString &path : made) {
+        if (path.startsWith(u"file:"_qs)) {
+            const QString file = root.filePath(path.mid(5));
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QVERIFY(writeFile(file, "not a folder"));
+        } else {
+            QVERIFY(QDir().mkpath(root.filePath(path)));
+        }
+    }
+    const QStringList dataFolders{root.filePath(u"data"_qs), root.filePath(u"data2"_qs)};
+    const QString expected = QDir::cleanPath(root.filePath(found));
+    QCOMPARE(documentsFolderBeside(program, dataFolders), expected);
+    QCOMPARE(documentsFolderBeside(program + u'/', dataFolders), expected);
+}
+
+void TestDocumentLoader::programFolderSearch()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString program = root.filePath(u"bin"_qs);
     const QString built = QDir::cleanPath(program + u"/documents"_qs);
-    const QString installed = QDir::cleanPath(root.filePath(u"share/sunwarden/documents"_qs));
-    // Neither exists: the build tree's folder, so a load reports a missing file.
-    QCOMPARE(documentsFolderBeside(program), built);
-    QCOMPARE(documentsFolderBeside(program + u'/'), built);
-    QVERIFY(QDir().mkpath(installed));
-    QCOMPARE(documentsFolderBeside(program), installed);
     QVERIFY(QDir().mkpath(built));
-    QCOMPARE(documentsFolderBeside(program), built);
     // The program's own search is the same one, and documents are found in it.
     setApplicationFolderForTesting({});
-    QCOMPARE(applicationFolder(), documentsFolderBeside(QCoreApplication::applicationDirPath()));
+    QCOMPARE(applicationFolder(),
+             documentsFolderBeside(QCoreApplication::applicationDirPath(),
+                                   QStandardPaths::standardLocations(QStandardPaths::AppDataLocation)));
     setApplicationFolderForTesting(documentsFolderBeside(program));
     QCOMPARE(documentPath(docs::Disclaimer), built + u"/SWD Disclaimer.rtf"_qs);
 }

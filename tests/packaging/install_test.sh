@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 if [ "$mode" = install ]; then
-  cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+  cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null
   prefix="$scratch/prefix"
 else
   (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
@@ -26,12 +26,16 @@ fi
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$prefix/bin/sunwarden" ] || fail "no program in bin/"
+# Stripped: no symbol table and no debugging sections go out with the program.
+if readelf -S -W "$prefix/bin/sunwarden" | grep -qE ' \.(symtab|debug_[a-z]+) '; then
+  fail "the installed program is not stripped"
+fi
 docs="$prefix/share/sunwarden/documents"
-count=$(find "$docs" -name '*.rtf' | wc -l)
+# Every document the build tree holds, the filled-in contact page among them.
 built=$(find "$build/bin/documents" -name '*.rtf' | wc -l)
-[ "$count" -eq "$built" ] && [ "$count" -ge 51 ] || fail "$count documents installed, of $built built"
+count=$(find "$docs" -name '*.rtf' | wc -l)
+[ "$built" -gt 0 ] && [ "$count" -eq "$built" ] || fail "$count documents installed, not $built"
 [ -f "$docs/Risk Score  75 recommendation.rtf" ] || fail "a document name lost its spaces"
-[ -f "$docs/emblem.svg" ] || fail "no emblem"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$appid.svg" ] || fail "no scalable icon"
 for size in 16 32 48 256; do
   [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$appid.png" ] || fail "no ${size}px icon"

@@ -9,8 +9,11 @@
 #include "models/documentnames.h"
 #include "screens/readmeviewer.h"
 #include "screens/showdocument.h"
+#include "screens/ui.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -57,6 +60,7 @@ private slots:
     void everyWindowOpens();
     void conditionsOfUse();
     void calculatorStillCalculates();
+    void picturesAreBuiltIn();
 
 private:
     QTemporaryDir parent_;
@@ -136,6 +140,25 @@ void TestNoDocuments::calculatorStillCalculates()
     // A second calculation reports the document again rather than failing silently.
     child<QPushButton>(Screen::AirportData, "cmdCalculate")->click();
     QCOMPARE(recorder().messages.size(), 2);
+}
+
+// The program's icon and the emblem come with the program, not the folder.
+void TestNoDocuments::picturesAreBuiltIn()
+{
+    QVERIFY(!ui::appIcon().pixmap(QSize(32, 32)).isNull());
+    QWidget parent;
+    parent.resize(200, 200);
+    QLabel *label = ui::emblem(&parent, "imgNoMelt", QRect(0, 0, 100, 100));
+    label->grab();  // drawn when first painted
+    const QImage picture = label->pixmap().toImage();
+    QVERIFY(!picture.isNull());
+    // Not a blank: the emblem has opaque pixels.
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; ++y) {
+        for (int x = 0; x < picture.width() && !drawn; ++x)
+            drawn = qAlpha(picture.pixel(x, y)) > 0;
+    }
+    QVERIFY(drawn);
 }
 
 QTEST_MAIN(TestNoDocuments)
