@@ -391,6 +391,42 @@ QString FieldWbgtScreen::timeZoneWarning(const QDateTime &utc) const
         .arg(timeZone_->currentText(), longitude_->text().trimmed());
 }
 
+QList<ShownFigure> FieldWbgtScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    return describeFigures(this, {
+                                     {K::Reading, sport_},
+                                     {K::Reading, place_},
+                                     {K::Reading, latitude_},
+                                     {K::Reading, longitude_, longitude_->accessibleName()},
+                                     {K::Reading, date_},
+                                     {K::Reading, time_, time_->accessibleName()},
+                                     {K::Reading, timeZone_},
+                                     {K::Reading, airTemp_},
+                                     {K::Reading, tempUnit_, QStringLiteral("Unit")},
+                                     {K::Reading, rh_},
+                                     {K::Reading, dewPoint_},
+                                     {K::Reading, wind_},
+                                     {K::Reading, windUnit_, windUnit_->accessibleName()},
+                                     {K::Reading, windHeight_},
+                                     {K::Reading, sky_},
+                                     {K::Reading, solar_},
+                                     {K::Reading, pressure_},
+                                     {K::Reading, measured_},
+                                     {K::Result, wbgt_},
+                                     {K::Result, wbgtShade_},
+                                     {K::Result, wbgtStill_},
+                                     {K::Result, hazard_},
+                                     {K::Result, naturalWb_},
+                                     {K::Result, globe_},
+                                     {K::Result, psychroWb_},
+                                     {K::Result, sunElevation_},
+                                     {K::Result, solarUsed_},
+                                     {K::Result, wind2m_},
+                                     {K::Result, airportEstimate_},
+                                 });
+}
+
 void FieldWbgtScreen::calculate()
 {
     const QTimeZone zone(timeZone_->currentText().toLatin1());

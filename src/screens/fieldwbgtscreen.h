@@ -28,6 +28,7 @@ class FieldWbgtScreen : public ScreenBase {
     Q_OBJECT
 public:
     explicit FieldWbgtScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
 
     // Fills the place list with the gazetteer's matches for the text; the
     // first match is applied. False when nothing matched.
