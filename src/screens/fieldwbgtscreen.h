@@ -61,6 +61,7 @@ private:
     RichTextPane *guidelines_;
     std::vector<Place> places_;
     std::vector<std::pair<QLabel *, QString>> temperatureCaptions_;
+    std::vector<const QLineEdit *> shownResults_;  // in the order of the result rows
 };
 
 }  // namespace sunwarden

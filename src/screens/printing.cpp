@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-
 namespace sunwarden {
 
 namespace {
