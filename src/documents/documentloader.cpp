@@ -46,6 +46,8 @@ DocumentLoad loadDocument(RichTextPane *pane, std::string_view name)
         pane->clearText();
     else if (!pane->loadRtf(file.bytes, nullptr, load.fileName))
         load.failure = DocumentFailure::Damaged;
+    else
+        load.note = pane->readNote();
     return load;
 }
 

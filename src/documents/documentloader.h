@@ -25,6 +25,9 @@ enum class DocumentFailure {
 struct DocumentLoad {
     QString fileName;
     DocumentFailure failure = DocumentFailure::None;
+    // Shown, but not faithfully (text in a character set this system cannot
+    // decode): the reader's sentence for the user; empty otherwise.
+    QString note;
 
     explicit operator bool() const { return failure == DocumentFailure::None; }
 };

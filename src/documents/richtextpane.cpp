@@ -1,5 +1,6 @@
 #include "documents/richtextpane.h"
 
+#include "documents/rtfformat.h"
 #include "documents/rtfreader.h"
 #include "documents/shellopen.h"
 
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace sunwarden {
-
-namespace {
-constexpr double twipsPerPixel = 15.0;
-
-}  // namespace
 
 RichTextPane::RichTextPane(QWidget *parent)
     : QTextBrowser(parent)
@@ -42,7 +38,7 @@ bool RichTextPane::loadRtf(const QByteArray &rtf, QString *error, const QString 
 
 bool RichTextPane::replaceText(const QByteArray &rtf, const QString &fileName, QString *error)
 {
-    const bool ok = readRtf(rtf, document(), error);
+    const bool ok = readRtf(rtf, document(), error, &readNote_);
     // Known before the change event, so that whoever it tells can name the document.
     fileName_ = ok ? fileName : QString();
     setTextCursor(QTextCursor(document()));
@@ -53,6 +49,7 @@ bool RichTextPane::replaceText(const QByteArray &rtf, const QString &fileName, Q
 void RichTextPane::clearText()
 {
     fileName_.clear();
+    readNote_.clear();
     document()->clear();
     setTextCursor(QTextCursor(document()));
     emit textReplaced();
@@ -94,8 +91,8 @@ void RichTextPane::setSelectionIndents(int leftTwips, int rightTwips)
     edit.beginEditBlock();
     for (QTextBlock b = document()->findBlock(first); b.isValid() && b.position() <= last; b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
-        f.setLeftMargin(leftTwips / twipsPerPixel);
-        f.setRightMargin(rightTwips / twipsPerPixel);
+        f.setLeftMargin(leftTwips / rtf::twipsPerPixel);
+        f.setRightMargin(rightTwips / rtf::twipsPerPixel);
         edit.setPosition(b.position());
         edit.setBlockFormat(f);
     }

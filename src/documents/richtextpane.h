@@ -36,6 +36,10 @@ public:
     bool loadRtf(const QByteArray &rtf, QString *error = nullptr, const QString &fileName = QString());
     // Empties the pane; textReplaced() is emitted once.
     void clearText();
+    // A sentence for the user when the document shown was read whole but not
+    // faithfully (text in a character set this system cannot decode); empty
+    // otherwise. Known before textReplaced() is emitted.
+    QString readNote() const { return readNote_; }
 
     QString plainText() const;
 
@@ -91,6 +95,7 @@ private:
 
     ChangeRule rule_ = ChangeRule::None;
     QString fileName_;
+    QString readNote_;
 };
 
 }  // namespace sunwarden

@@ -143,9 +143,19 @@ QStringDecoder *TextDecoder::decoderFor(int cp)
     return it->second.get();
 }
 
+bool TextDecoder::knows(int cp)
+{
+    if (cp == 1252 || decoderFor(cp))
+        return true;
+    missing_.insert(cp);
+    return false;
+}
+
 void TextDecoder::decode(const char *from, const char *to, int cp, SymbolSet symbols, QString &out)
 {
     QStringDecoder *decoder = (cp == 1252 || symbols != SymbolSet::None) ? nullptr : decoderFor(cp);
+    if (!decoder && cp != 1252 && symbols == SymbolSet::None)
+        missing_.insert(cp);
     if (decoder) {
         QByteArray bytes;
         bytes.reserve(to - from);

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace sunwarden::rtf {
@@ -31,15 +32,20 @@ QByteArray codepageName(int cp);
 // Decodes the bytes of RTF text by code page, keeping one decoder per code page.
 class TextDecoder {
 public:
-    // Whether text in code page cp can be decoded.
-    bool knows(int cp) { return cp == 1252 || decoderFor(cp); }
+    // Whether text in code page cp can be decoded; one that cannot is noted.
+    bool knows(int cp);
     // Appends bytes [from, to) in code page cp, or in a symbol font, to out;
-    // control characters other than the tab are dropped.
+    // control characters other than the tab are dropped. Text in a code page
+    // without a decoder (the Qt build has no ICU, or the page is unknown) is
+    // read as Windows-1252, and the code page is noted.
     void decode(const char *from, const char *to, int cp, SymbolSet symbols, QString &out);
+    // The code pages asked for that could not be decoded.
+    const std::set<int> &missing() const { return missing_; }
 
 private:
     QStringDecoder *decoderFor(int cp);
     std::unordered_map<int, std::unique_ptr<QStringDecoder>> decoders_;
+    std::set<int> missing_;
 };
 
 }  // namespace sunwarden::rtf

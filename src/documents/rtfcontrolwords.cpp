@@ -169,7 +169,7 @@ void Reader::word(std::string_view name, bool hasParam, int param)
         codepage_ = 1252;
         break;
     case Kw::Ansicpg:
-        codepage_ = (param > 0 && param != 1252 && decoder_.knows(param)) ? param : 1252;
+        codepage_ = (param > 0 && decoder_.knows(param)) ? param : 1252;
         break;
     case Kw::Mac:
         codepage_ = 10000;

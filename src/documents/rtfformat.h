@@ -14,6 +14,7 @@
 
 namespace sunwarden::rtf {
 
+// A twip is 1/1440 inch; a device-independent pixel is 1/96 inch.
 inline constexpr double twipsPerPixel = 15.0;
 inline constexpr int maxTwips = 31680;        // 22 inches: more than any page
 inline constexpr int maxPictureSide = 10000;  // pixels

@@ -3,6 +3,7 @@
 #include "documents/rtffields.h"
 #include "documents/rtfreaderstate.h"
 
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -437,10 +438,12 @@ void Reader::finishPicture()
 
 }  // namespace rtf
 
-bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
+bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error, QString *note)
 {
     if (!doc)
         return false;
+    if (note)
+        note->clear();
     const auto fail = [&](const QString &why) {
         doc->clear();
         if (error)
@@ -470,6 +473,14 @@ bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
         rtf::Reader reader(data, doc);
         reader.read();
         all.endEditBlock();
+        if (note && !reader.missingCodepages().empty()) {
+            QStringList pages;
+            for (int cp : reader.missingCodepages())
+                pages << QString::number(cp);
+            *note = QStringLiteral("Some of the text is in a character set this system cannot read (code page %1); "
+                                   "it is shown as Western text and may show wrong letters.")
+                        .arg(pages.join(QStringLiteral(", ")));
+        }
     }
     doc->setUndoRedoEnabled(undo);
     if (error)

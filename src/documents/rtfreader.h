@@ -27,7 +27,10 @@ inline constexpr int maxRtfGroupDepth = 512;
 
 // Replaces the content (and image resources) of doc with the document in rtf.
 // Returns false, with doc emptied and *error (when given) set to a sentence for
-// the user, when rtf is not RTF or is too large.
-bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr);
+// the user, when rtf is not RTF or is too large. A document read whole but not
+// faithfully (text in a character set this system cannot decode, shown as
+// Western text) sets *note (when given) to a sentence for the user; otherwise
+// *note is emptied.
+bool readRtf(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr, QString *note = nullptr);
 
 }  // namespace sunwarden

@@ -48,6 +48,8 @@ public:
     }
 
     void read();
+    // The code pages the text named that this system has no decoder for.
+    const std::set<int> &missingCodepages() const { return decoder_.missing(); }
 
 private:
     // tokens

@@ -3,32 +3,42 @@
 #include "models/documentnames.h"
 #include "models/numeric.h"
 
+#include <cstddef>
+
 namespace sunwarden {
+
+namespace {
+
+// A hazard ladder: a reading below a rung's bound takes its level; a reading
+// under none of them (or not a number) takes the top level.
+struct Rung {
+    double below;
+    int level;
+};
+
+constexpr Rung kWbgtRungs[] = {{83, 1}, {85, 2}, {88, 3}, {90, 4}};
+constexpr Rung kWetBulbRungs[] = {{75, 1}, {77, 2}, {79, 3}, {81, 4}};
+constexpr int kTopLevel = 5;
+
+template <std::size_t N>
+int levelOn(const Rung (&ladder)[N], double reading)
+{
+    for (const Rung &rung : ladder)
+        if (reading < rung.below)
+            return rung.level;
+    return kTopLevel;
+}
+
+}  // namespace
 
 int wbgtRiskLevel(double w)
 {
-    if (w < 83)
-        return 1;
-    if (w < 85)
-        return 2;
-    if (w < 88)
-        return 3;
-    if (w < 90)
-        return 4;
-    return 5;
+    return levelOn(kWbgtRungs, w);
 }
 
 int wetBulbHazardLevel(double wb)
 {
-    if (wb < 75)
-        return 1;
-    if (wb < 77)
-        return 2;
-    if (wb < 79)
-        return 3;
-    if (wb < 81)
-        return 4;
-    return 5;
+    return levelOn(kWetBulbRungs, wb);
 }
 
 namespace {

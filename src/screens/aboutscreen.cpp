@@ -12,6 +12,17 @@
 
 namespace sunwarden {
 
+namespace {
+
+const QString kTitle = QStringLiteral("Sunwarden, Version " SUNWARDEN_VERSION);
+
+}  // namespace
+
+QList<ShownFigure> AboutScreen::shownFigures() const
+{
+    return {{ShownFigure::Kind::Reading, QString(), kTitle}};
+}
+
 AboutScreen::AboutScreen(QWidget *parent) : ScreenBase(Screen::About, parent)
 {
     using namespace ui;
@@ -25,7 +36,7 @@ AboutScreen::AboutScreen(QWidget *parent) : ScreenBase(Screen::About, parent)
     pane->setChangeRule(RichTextPane::ChangeRule::IndentAllCaretAtTop);
 
     emblem(this, "picNoMelt9", twips(240, 120, 780, 780));
-    auto *title = label(this, "lblTitle", QStringLiteral("Sunwarden, Version " SUNWARDEN_VERSION), QRect(), sans(8.25, false));
+    auto *title = label(this, "lblTitle", kTitle, QRect(), sans(8.25, false));
     title->adjustSize();
     title->move(px(1200), px(240));
     auto *owner = label(this, "lblDescription",

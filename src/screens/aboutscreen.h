@@ -15,6 +15,8 @@ class AboutScreen : public ScreenBase {
     Q_OBJECT
 public:
     explicit AboutScreen(QWidget *parent = nullptr);
+    // The program's name and version.
+    QList<ShownFigure> shownFigures() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -96,6 +96,22 @@ AirportDataScreen::AirportDataScreen(QWidget *parent) : WeatherScreen(Screen::Ai
     tempDB_->setFocus();
 }
 
+QList<ShownFigure> AirportDataScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    return describeFigures(this, {
+        {K::Sport, sportName_, QStringLiteral("Sport")},
+        {K::Reading, tempDB_},
+        {K::Reading, rh_},
+        {K::Reading, time_, ui::toQString(kAirportTimePrompt)},
+        {K::Reading, cloudCover_, ui::toQString(kCloudCoverPrompt)},
+        {K::Result, tempWB_},
+        {K::Result, adjWB_},
+        {K::Result, adjDB_},
+        {K::Result, wbgt_},
+    });
+}
+
 void AirportDataScreen::calculate()
 {
     const std::string db = ui::toStd(tempDB_->text()), rh = ui::toStd(rh_->text());

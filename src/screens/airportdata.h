@@ -14,6 +14,7 @@ class AirportDataScreen : public WeatherScreen {
     Q_OBJECT
 public:
     explicit AirportDataScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
 
 protected:
     void calculate() override;

@@ -100,6 +100,21 @@ void DigitalPsychrometerScreen::selectCloudCoverPrompt()
     ui::writeSkyIndex(cloudCover_, prompt, sky_);
 }
 
+QList<ShownFigure> DigitalPsychrometerScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    return describeFigures(this, {
+        {K::Sport, sportName_, QStringLiteral("Sport")},
+        {K::Reading, tempDB_},
+        {K::Reading, tempWB_},
+        {K::Reading, rh_},
+        {K::Reading, cloudCover_, ui::toQString(kCloudCoverPrompt)},
+        {K::Result, adjRh_},
+        {K::Result, adjDbPlusRh_},
+        {K::Result, wbgt_},
+    });
+}
+
 void DigitalPsychrometerScreen::calculate()
 {
     // The pane's indents are set again before anything is checked.

@@ -15,6 +15,7 @@ class DigitalPsychrometerScreen : public WeatherScreen {
     Q_OBJECT
 public:
     explicit DigitalPsychrometerScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
 
     // Sets the cloud-cover list to its last item, "Cloud Cover", and runs the
     // pick as a user's would: the sky field keeps what it holds.

@@ -158,6 +158,19 @@ EventSafetyScreen::EventSafetyScreen(QWidget *parent) : ScreenBase(Screen::Event
     tabOrder({previous, calc, resetButton, back, asterisk, sma, guidelines_});
 }
 
+QList<ShownFigure> EventSafetyScreen::shownFigures() const
+{
+    QList<ShownFigure> figures;
+    for (const FactorRow &row : kRows) {
+        const QString pick = shownText(lists_[at(row.factor)]);
+        const QString points = row.points ? shownText(points_[at(row.factor)]) : QString();
+        figures.push_back({ShownFigure::Kind::Reading, figureCaption(QString::fromUtf8(row.caption)),
+                           points.isEmpty() || pick.isEmpty() ? pick : QStringLiteral("%1 (%2)").arg(pick, points)});
+    }
+    figures.push_back({ShownFigure::Kind::Result, QStringLiteral("Total risk points"), shownText(total_)});
+    return figures;
+}
+
 void EventSafetyScreen::picked(RiskFactor factor, int index)
 {
     QComboBox *list = lists_[at(factor)];

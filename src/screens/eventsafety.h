@@ -19,6 +19,8 @@ class EventSafetyScreen : public ScreenBase {
     Q_OBJECT
 public:
     explicit EventSafetyScreen(QWidget *parent = nullptr);
+    // Each factor's pick, with its points when it has any, then the total.
+    QList<ShownFigure> shownFigures() const override;
 
 private:
     void picked(RiskFactor factor, int index);

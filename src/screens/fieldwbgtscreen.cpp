@@ -282,6 +282,7 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     for (const auto &r : resultRows) {
         QLabel *caption = captionFor(results, r.name, QString::fromUtf8(r.caption), r.field);
         addRow(resGrid, row, caption, r.field);
+        shownResults_.push_back(r.field);
         if (r.field != hazard_ && r.field != sunElevation_ && r.field != solarUsed_ && r.field != wind2m_)
             temperatureCaptions_.push_back({caption, QString::fromUtf8(r.caption)});
     }
@@ -389,6 +390,34 @@ QString FieldWbgtScreen::timeZoneWarning(const QDateTime &utc) const
     return QStringLiteral("The time zone %1 lies far from longitude %2: check the zone and the sign of the "
                           "longitude (west is negative).")
         .arg(timeZone_->currentText(), longitude_->text().trimmed());
+}
+
+QList<ShownFigure> FieldWbgtScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    QList<ShownFigure> figures = describeFigures(this, {
+        {K::Reading, sport_},
+        {K::Reading, place_},
+        {K::Reading, latitude_},
+        {K::Reading, longitude_, longitude_->accessibleName()},
+        {K::Reading, date_},
+        {K::Reading, time_, time_->accessibleName()},
+        {K::Reading, timeZone_},
+        {K::Reading, airTemp_},
+        {K::Reading, tempUnit_, QStringLiteral("Unit")},
+        {K::Reading, rh_},
+        {K::Reading, dewPoint_},
+        {K::Reading, wind_},
+        {K::Reading, windUnit_, windUnit_->accessibleName()},
+        {K::Reading, windHeight_},
+        {K::Reading, sky_},
+        {K::Reading, solar_},
+        {K::Reading, pressure_},
+        {K::Reading, measured_},
+    });
+    for (const QLineEdit *field : shownResults_)
+        figures += describeFigures(this, {{K::Result, field}});
+    return figures;
 }
 
 void FieldWbgtScreen::calculate()

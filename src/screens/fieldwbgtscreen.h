@@ -28,6 +28,7 @@ class FieldWbgtScreen : public ScreenBase {
     Q_OBJECT
 public:
     explicit FieldWbgtScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
 
     // Fills the place list with the gazetteer's matches for the text; the
     // first match is applied. False when nothing matched.
@@ -60,6 +61,7 @@ private:
     RichTextPane *guidelines_;
     std::vector<Place> places_;
     std::vector<std::pair<QLabel *, QString>> temperatureCaptions_;
+    std::vector<const QLineEdit *> shownResults_;  // in the order of the result rows
 };
 
 }  // namespace sunwarden

@@ -1,153 +1,34 @@
 #include "screens/printing.h"
 
 #include "documents/richtextpane.h"
-#include "models/corrections.h"
 #include "screens/screen.h"
-#include "screens/ui.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeEdit>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <span>
-#include <string_view>
-
 namespace sunwarden {
 
 namespace {
 
-// One figure a weather screen shows: its caption is the text of a label, or,
-// for a list, the list's prompt; its value is the text of a field or the item
-// a list shows.
-struct Shown {
-    const char *label;         // null: the caption is the prompt
-    std::string_view prompt;
-    const char *value;
-};
-
-struct WeatherFigures {
-    Screen screen;
-    std::span<const Shown> readings;
-    std::span<const Shown> results;
-};
-
-constexpr Shown kAirportReadings[] = {
-    {"lblTempDB", {}, "txtTempDB"},
-    {"lblRH", {}, "txtRH"},
-    {nullptr, kAirportTimePrompt, "cboTime"},
-    {nullptr, kCloudCoverPrompt, "cboCloud_Cover"},
-};
-constexpr Shown kAirportResults[] = {
-    {"lblTempWB", {}, "txtTempWB"},
-    {"lblAdjWB", {}, "txtAdjWB"},
-    {"lblAdjDb", {}, "txtAdjDB"},
-    {"lblWBGT", {}, "txtWBGT"},
-};
-constexpr Shown kSlingReadings[] = {
-    {"lblDryBulb", {}, "txtTempDB"},
-    {"lblTempWB", {}, "txtTempWB"},
-    {nullptr, kCloudCoverPrompt, "cboCloud_Cover"},
-};
-constexpr Shown kSlingResults[] = {
-    {"lblRH", {}, "txtRH"},
-    {"lblDBplusRH", {}, "txtDryBulbplusRelHum"},
-    {"lblWBGT", {}, "txtWBGT"},
-};
-constexpr Shown kDigitalReadings[] = {
-    {"DbTemp", {}, "txtTempDB"},
-    {"lblTempWB", {}, "txtTempWB"},
-    {"lblRH", {}, "txtRH"},
-    {nullptr, kCloudCoverPrompt, "cboCloud_Cover"},
-};
-constexpr Shown kDigitalResults[] = {
-    {"lblAdjRh", {}, "txtAdjRH"},
-    {"lblAdjDBplusRH", {}, "txtAdjDBplusRH"},
-    {"lblWBGT", {}, "txtWBGT"},
-};
-
-constexpr Shown kFieldReadings[] = {
-    {"lblSport", {}, "cboSport"},         {"lblPlace", {}, "cboPlace"},
-    {"lblLatitude", {}, "txtLatitude"},   {nullptr, "Longitude", "txtLongitude"},
-    {"lblDate", {}, "dteDate"},           {nullptr, "Time", "tmeTime"},
-    {"lblTimeZone", {}, "cboTimeZone"},   {"lblAirTemp", {}, "txtAirTemp"},
-    {nullptr, "Unit", "cboTempUnit"},     {"lblRH", {}, "txtRH"},
-    {"lblDewPoint", {}, "txtDewPoint"},   {"lblWind", {}, "txtWind"},
-    {nullptr, "Wind unit", "cboWindUnit"}, {"lblWindHeight", {}, "cboWindHeight"},
-    {"lblSky", kCloudCoverPrompt, "cboSky"},           {"lblSolar", {}, "txtSolar"},
-    {"lblPressure", {}, "txtPressure"},   {"lblMeasuredWBGT", {}, "txtMeasuredWBGT"},
-};
-constexpr Shown kFieldResults[] = {
-    {"lblWBGT", {}, "txtWBGT"},
-    {"lblWBGTShade", {}, "txtWBGTShade"},
-    {"lblWBGTStill", {}, "txtWBGTStill"},
-    {"lblHazard", {}, "txtHazard"},
-    {"lblNaturalWB", {}, "txtNaturalWB"},
-    {"lblGlobe", {}, "txtGlobe"},
-    {"lblPsychroWB", {}, "txtPsychroWB"},
-    {"lblSunElevation", {}, "txtSunElevation"},
-    {"lblSolarUsed", {}, "txtSolarUsed"},
-    {"lblWind2m", {}, "txtWind2m"},
-    {"lblAirportEstimate", {}, "txtAirportEstimate"},
-};
-
-constexpr WeatherFigures kWeatherFigures[] = {
-    {Screen::AirportData, kAirportReadings, kAirportResults},
-    {Screen::SlingPsychrometer, kSlingReadings, kSlingResults},
-    {Screen::DigitalPsychrometer, kDigitalReadings, kDigitalResults},
-    {Screen::FieldWbgt, kFieldReadings, kFieldResults},
-};
-
 const QString kDash = QStringLiteral(" \u2014 ");
 
-// A label's text as a caption: without the mark of a required field.
-QString caption(const QString &labelText)
+QString figureText(const ShownFigure &f)
 {
-    QString text = labelText.trimmed();
-    while (text.endsWith(u'*'))
-        text.chop(1);
-    return text.trimmed();
+    return f.caption.isEmpty() ? f.value : QStringLiteral("%1: %2").arg(f.caption, f.value);
 }
 
-QString labelText(const QWidget *window, const char *name)
-{
-    const auto *label = window->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? caption(label->text()) : QString();
-}
-
-// What a field or list shows; empty for a list that shows only its prompt.
-QString shownValue(const QWidget *window, const char *name, const QString &prompt)
-{
-    const QString objectName = QString::fromLatin1(name);
-    if (const auto *field = window->findChild<QLineEdit *>(objectName))
-        return field->text().trimmed();
-    if (const auto *edit = window->findChild<QDateTimeEdit *>(objectName))
-        return edit->text().trimmed();
-    if (const auto *list = window->findChild<QComboBox *>(objectName)) {
-        const QString text = list->currentText().trimmed();
-        return text == prompt ? QString() : text;
-    }
-    return {};
-}
-
-// "Caption: value" for each figure the window shows, in the given order.
-QString figuresLine(const QWidget *window, const QString &heading, std::span<const Shown> figures)
+// "Caption: value" for each figure of the kind the window shows, in its order.
+QString figuresLine(const QList<ShownFigure> &figures, ShownFigure::Kind kind, const QString &heading)
 {
     QStringList parts;
-    for (const Shown &f : figures) {
-        const QString prompt = ui::toQString(f.prompt);
-        const QString value = shownValue(window, f.value, prompt);
-        if (value.isEmpty())
-            continue;
-        parts << QStringLiteral("%1: %2").arg(f.label ? labelText(window, f.label) : prompt, value);
-    }
+    for (const ShownFigure &f : figures)
+        if (f.kind == kind && !f.value.isEmpty())
+            parts << figureText(f);
     return parts.isEmpty() ? QString() : heading + parts.join(QStringLiteral("; "));
 }
 
@@ -170,64 +51,43 @@ QString firstLine(const QTextDocument *document)
     return {};
 }
 
-PrintHeader weatherHeader(const ScreenBase *window, const WeatherFigures &figures)
-{
-    PrintHeader header;
-    const QString sport = shownValue(window, "txtSportName", {});
-    header.title = sport.isEmpty() ? window->windowTitle() : sport + kDash + window->windowTitle();
-    for (const QString &line : {figuresLine(window, QStringLiteral("Readings: "), figures.readings),
-                                figuresLine(window, QStringLiteral("Results: "), figures.results)})
-        if (!line.isEmpty())
-            header.lines << line;
-    return header;
-}
-
-// The event safety calculator: each factor's pick with its points, then the
-// total. A factor's label, list and points field share the part after the
-// kind prefix of their names.
-PrintHeader eventSafetyHeader(const ScreenBase *window)
+// The figures the window shows: the sport in the title; the readings on one
+// line and the results on the next, or, where the window lists its figures
+// one under the other, a line each.
+PrintHeader figuresHeader(const ScreenBase *window)
 {
     PrintHeader header;
     header.title = window->windowTitle();
-    for (const QComboBox *list : window->findChildren<QComboBox *>()) {
-        const QString pick = list->currentText().trimmed();
-        const QString factor = list->objectName().mid(3);  // after "cbo"
-        if (pick.isEmpty() || factor.isEmpty())
-            continue;
-        const QByteArray labelName = ("lbl" + factor).toLatin1();
-        const QByteArray pointsName = ("txt" + factor).toLatin1();
-        const QString points = shownValue(window, pointsName.constData(), {});
-        QString line = QStringLiteral("%1: %2").arg(labelText(window, labelName.constData()), pick);
-        if (!points.isEmpty())
-            line += QStringLiteral(" (%1)").arg(points);
-        header.lines << line;
+    const QList<ShownFigure> figures = window->shownFigures();
+    for (const ShownFigure &f : figures)
+        if (f.kind == ShownFigure::Kind::Sport && !f.value.isEmpty())
+            header.title = f.value + kDash + window->windowTitle();
+    const bool lineEach = window->screen() == Screen::EventSafety || window->screen() == Screen::About;
+    if (lineEach) {
+        for (const ShownFigure &f : figures)
+            if (f.kind != ShownFigure::Kind::Sport && !f.value.isEmpty())
+                header.lines << figureText(f);
+        return header;
     }
-    const QString total = shownValue(window, "txt_Total", {});
-    if (!total.isEmpty())
-        header.lines << QStringLiteral("Total risk points: %1").arg(total);
+    for (const QString &line : {figuresLine(figures, ShownFigure::Kind::Reading, QStringLiteral("Readings: ")),
+                                figuresLine(figures, ShownFigure::Kind::Result, QStringLiteral("Results: "))})
+        if (!line.isEmpty())
+            header.lines << line;
     return header;
 }
 
 // What the window shows now, above its document.
 PrintHeader shownNow(const ScreenBase *window, const RichTextPane *pane)
 {
-    PrintHeader header;
-    for (const WeatherFigures &figures : kWeatherFigures)
-        if (window->screen() == figures.screen)
-            header = weatherHeader(window, figures);
+    PrintHeader header = figuresHeader(window);
     switch (window->screen()) {
     case Screen::About:
         header.title = QStringLiteral("Conditions of Use");
-        if (const QString version = labelText(window, "lblTitle"); !version.isEmpty())
-            header.lines << version;
         break;
     case Screen::ReadMeViewer:
         header.title = firstLine(pane->document());
         if (!pane->documentFileName().isEmpty())
             header.lines << QStringLiteral("Document: %1").arg(pane->documentFileName());
-        break;
-    case Screen::EventSafety:
-        header = eventSafetyHeader(window);
         break;
     default:
         break;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace sunwarden {
 
@@ -26,6 +29,33 @@ inline constexpr int kScreenCount = static_cast<int>(Screen::ReadMeViewer) + 1;
 
 class ScreenBase;
 
+// One figure a window shows, as the header of its printout gives it.
+struct ShownFigure {
+    enum class Kind {
+        Sport,    // the sport the figures are for
+        Reading,  // typed or picked
+        Result,   // worked out
+    };
+    Kind kind;
+    QString caption;
+    QString value;  // empty: the window shows nothing for it
+};
+
+// Where a figure is shown: its field, date or time editor, or list, and its
+// caption; without a caption, the text of the label that names the field
+// (the label whose buddy it is). A list that shows its caption as a prompt
+// shows nothing.
+struct FigureSource {
+    ShownFigure::Kind kind;
+    const QWidget *value;
+    QString caption = {};
+};
+QList<ShownFigure> describeFigures(const QWidget *window, std::initializer_list<FigureSource> sources);
+// A caption as a figure gives it: without the mark of a required field.
+QString figureCaption(const QString &labelText);
+// What a field, date or time editor or list shows, trimmed.
+QString shownText(const QWidget *widget);
+
 // The window's object name, by which tests and other screens know it.
 QString screenName(Screen screen);
 // Makes the window of a screen, not yet shown.
@@ -48,6 +78,10 @@ public:
 
     // Closes the window on the program's behalf; false when it refuses.
     bool closeByProgram();
+
+    // The figures the window shows now, in the order it shows them; the
+    // header of a printout gives them above the document.
+    virtual QList<ShownFigure> shownFigures() const { return {}; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -39,6 +39,9 @@ bool showDocument(RichTextPane *pane, std::string_view name)
     const QString message = documentFailureMessage(load);
     if (!message.isEmpty())
         showMessage(pane->window(), message);
+    else if (!load.note.isEmpty())
+        showMessage(pane->window(), QStringLiteral("The document \"%1\" is shown, but not all of it could be read. %2")
+                                        .arg(load.fileName, load.note));
     return bool(load);
 }
 

@@ -80,6 +80,20 @@ SlingPsychrometerScreen::SlingPsychrometerScreen(QWidget *parent)
     tempDB_->setFocus();
 }
 
+QList<ShownFigure> SlingPsychrometerScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    return describeFigures(this, {
+        {K::Sport, sportName_, QStringLiteral("Sport")},
+        {K::Reading, tempDB_},
+        {K::Reading, tempWB_},
+        {K::Reading, cloudCover_, ui::toQString(kCloudCoverPrompt)},
+        {K::Result, rh_},
+        {K::Result, dbPlusRh_},
+        {K::Result, wbgt_},
+    });
+}
+
 void SlingPsychrometerScreen::calculate()
 {
     const std::string db = ui::toStd(tempDB_->text()), wb = ui::toStd(tempWB_->text());

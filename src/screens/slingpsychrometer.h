@@ -14,6 +14,7 @@ class SlingPsychrometerScreen : public WeatherScreen {
     Q_OBJECT
 public:
     explicit SlingPsychrometerScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
 
 protected:
     void calculate() override;

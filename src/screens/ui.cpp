@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QValidator>
 #include <QWidget>
 
 #include <memory>
@@ -22,23 +23,31 @@ QRect twips(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QString familyFor(Face face)
+QStringList familiesFor(Face face)
 {
     switch (face) {
     case Face::MsSansSerif:
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif"),
+                QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
     case Face::Arial:
-        return QStringLiteral("Liberation Sans");
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
     case Face::ComicSansMs:
-        return QStringLiteral("Comic Neue");
+        return {QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS"), QStringLiteral("Chalkboard")};
     case Face::Verdana:
-        return QStringLiteral("DejaVu Sans");
+        return {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")};
     }
     return {};
 }
 
+QString familyFor(Face face)
+{
+    return familiesFor(face).value(0);
+}
+
 QFont font(Face face, double points, bool bold)
 {
-    QFont f(familyFor(face));
+    QFont f;
+    f.setFamilies(familiesFor(face));
     f.setStyleHint(face == Face::ComicSansMs ? QFont::Cursive : QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -238,6 +247,27 @@ protected:
     }
 };
 
+// A list takes typed text as a pick only when the line edit reports its
+// editing finished (Return, or the focus leaving) with text that names an
+// item. A line edit reports that only for text its validator accepts, so text
+// naming an item is held short of acceptable: it can still be typed and shown,
+// but Return and leaving the list pick nothing.
+class NoPickByTyping : public QValidator {
+public:
+    explicit NoPickByTyping(QComboBox *list) : QValidator(list), list_(list) {}
+
+    State validate(QString &input, int &) const override
+    {
+        for (int i = 0; i < list_->count(); ++i)
+            if (list_->itemText(i).compare(input, Qt::CaseInsensitive) == 0)
+                return Intermediate;
+        return Acceptable;
+    }
+
+private:
+    const QComboBox *list_;
+};
+
 }  // namespace
 
 QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
@@ -269,7 +299,7 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
         c->setCompleter(nullptr);
         // Text typed into the box never counts as a pick, not even when it
         // matches an item and editing ends.
-        QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
+        c->setValidator(new NoPickByTyping(c));
         c->setCurrentIndex(-1);
         c->setEditText(prompt);
         break;

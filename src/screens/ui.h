@@ -2,6 +2,8 @@
 // Building blocks shared by every window: twips geometry, the mapped fonts,
 // the colours, and the standard controls placed the way the screens lay them out.
 
+#include "documents/rtfformat.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -20,16 +22,22 @@ class QWidget;
 
 namespace sunwarden::ui {
 
-// 15 twips are one device-independent pixel.
+// Twips to device-independent pixels, to the nearest pixel.
 constexpr int px(int twips)
 {
-    return (twips + 7) / 15;
+    constexpr int perPixel = static_cast<int>(rtf::twipsPerPixel);
+    static_assert(perPixel == rtf::twipsPerPixel, "a whole number of twips per pixel");
+    return (twips + perPixel / 2) / perPixel;
 }
 QRect twips(int left, int top, int width, int height);
 
-// The Windows fonts the layouts name, mapped to installed families with the
-// same metrics where one exists.
+// The Windows fonts the layouts name. Each asks first for the free family
+// with the same metrics (installed with the program on Linux), then for the
+// Windows face the layout was drawn with and its macOS stand-in, so the layout
+// holds on every platform.
 enum class Face { MsSansSerif, Arial, ComicSansMs, Verdana };
+QStringList familiesFor(Face face);
+// The first family asked for.
 QString familyFor(Face face);
 QFont font(Face face, double points, bool bold);
 // The common control font: MS Sans Serif at the given size.

@@ -63,6 +63,7 @@ private slots:
     void changeEventOncePerReplacement();
     void failedLoadEmptiesPane();
     void documentFileName();
+    void readNoteFollowsTheDocument();
     void setSelectionClamps_data();
     void setSelectionClamps();
     void indentsTouchSelectedBlocks_data();
@@ -188,6 +189,22 @@ void TestRichTextPane::documentFileName()
     QVERIFY(pane.loadRtf("{\\rtf1 from memory}"));
     QCOMPARE(pane.documentFileName(), QString());
     QCOMPARE(spy.count(), 3);
+}
+
+// A document in a character set without a decoder is shown with a note the
+// screens can pass on; the next document, or emptying the pane, drops it.
+void TestRichTextPane::readNoteFollowsTheDocument()
+{
+    RichTextPane pane;
+    QVERIFY(pane.loadRtf("{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}"));
+    QCOMPARE(pane.plainText(), u"caf\u00E9"_qs);
+    QVERIFY2(pane.readNote().contains(u"code page 99999"_qs), qPrintable(pane.readNote()));
+    QVERIFY(pane.loadRtf("{\\rtf1\\ansi caf\\'e9}"));
+    QCOMPARE(pane.readNote(), QString());
+    QVERIFY(pane.loadRtf("{\\rtf1\\ansi\\ansicpg99999 x}"));
+    QVERIFY(!pane.readNote().isEmpty());
+    pane.clearText();
+    QCOMPARE(pane.readNote(), QString());
 }
 
 void TestRichTextPane::setSelectionClamps_data()

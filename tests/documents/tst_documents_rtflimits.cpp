@@ -128,7 +128,10 @@ void TestRtfLimits::failureEmptiesDocument()
 
 void TestRtfLimits::randomBytesNeverCrash()
 {
-    // Random mutations of a real document: every one must read or fail cleanly.
+    // Random mutations of a real document. Every one still starts as RTF and
+    // so reads, and what it reads is bounded by its input: every character
+    // shown (and every paragraph, cell and picture) comes from at least one
+    // byte of it, so a few bytes never grow into a large document.
     const QByteArray base = fixture("word.rtf");
     QRandomGenerator rng(20240517);
     const char alphabet[] = "{}\\'*0123456789-abuxf ";
@@ -146,7 +149,13 @@ void TestRtfLimits::randomBytesNeverCrash()
         }
         if (rng.bounded(3) == 0)
             rtf.truncate(6 + int(rng.bounded(int(rtf.size()) - 6)));
-        QVERIFY(readRtf(rtf, &doc));
+        QString error;
+        QVERIFY2(readRtf(rtf, &doc, &error), qPrintable(error));
+        QVERIFY2(doc.characterCount() <= rtf.size() + 1,
+                 qPrintable(QStringLiteral("round %1: %2 characters from %3 bytes")
+                                .arg(round)
+                                .arg(doc.characterCount())
+                                .arg(rtf.size())));
     }
 }
 

@@ -15,6 +15,8 @@ class TestRtfReader : public QObject
 private slots:
     void text_data();
     void text();
+    void undecodableCodePageIsNoted_data();
+    void undecodableCodePageIsNoted();
     void characterFormatting();
     void paragraphFormatting();
     void paragraphStateFollowsGroups();
@@ -110,6 +112,36 @@ void TestRtfReader::text()
     QFETCH(QString, plain);
     QTextDocument doc;
     QCOMPARE(read(rtf, doc), plain);
+}
+
+// Text in a code page without a decoder is read as Western text, and the
+// read says so; text it can decode reads without a note.
+void TestRtfReader::undecodableCodePageIsNoted_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("noted");  // the code page the note names; empty: no note
+    QTest::newRow("Western") << QByteArray("{\\rtf1\\ansi caf\\'e9}") << QString();
+    QTest::newRow("Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}") << QString();
+    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\f3 \\'b7}}") << QString();
+    QTest::newRow("unknown document code page") << QByteArray("{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}")
+                                                << QStringLiteral("99999");
+    QTest::newRow("unknown code page, only Ascii text")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999 cafe}") << QStringLiteral("99999");
+}
+
+void TestRtfReader::undecodableCodePageIsNoted()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, noted);
+    QTextDocument doc;
+    QString error, note = QStringLiteral("left from before");
+    QVERIFY(readRtf(rtf, &doc, &error, &note));
+    if (noted.isEmpty()) {
+        QVERIFY2(note.isEmpty(), qPrintable(note));
+    } else {
+        QVERIFY2(note.contains(QStringLiteral("code page ") + noted), qPrintable(note));
+        QVERIFY(note.contains(QStringLiteral("Western")));
+    }
 }
 
 void TestRtfReader::characterFormatting()

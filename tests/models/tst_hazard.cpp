@@ -53,6 +53,8 @@ void TestHazard::levels_data()
     QTest::newRow("89.99995") << 89.99995 << 4 << 5;
     QTest::newRow("90") << 90.0 << 5 << 5;
     QTest::newRow("107") << 107.0 << 5 << 5;
+    // A reading that is not a number never rates low.
+    QTest::newRow("not a number") << qQNaN() << 5 << 5;
 }
 
 void TestHazard::levels()

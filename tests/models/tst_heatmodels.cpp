@@ -31,7 +31,9 @@ bool closeRel(double a, double b, double tol)
 class TestHeatModels : public QObject {
     Q_OBJECT
 private slots:
-    void skyAndTimeTables();
+    void pickWritesTheFactor_data();
+    void pickWritesTheFactor();
+    void everyItemFindsItsOwnRow();
     void airport_data();
     void airport();
     void airportIntermediates();
@@ -52,23 +54,60 @@ private slots:
     void beyondSingleRange();
 };
 
-void TestHeatModels::skyAndTimeTables()
+// What a pick of a list item writes into its field: the item's factor as
+// plain text; a text that is not exactly an item (the list's prompt, another
+// case, a blank more) finds nothing and writes nothing.
+void TestHeatModels::pickWritesTheFactor_data()
 {
-    QCOMPARE(*skyIndexFor("Partly Cloudy"), 0);
-    QCOMPARE(*skyIndexFor("Black Overcast"), -3);
-    QCOMPARE(*skyIndexFor("Brilliant Sunshine"), 3);
-    QVERIFY(!skyIndexFor("Cloud Cover"));
-    QVERIFY(!skyIndexFor("sunny"));  // case counts
-    QVERIFY(!skyIndexFor("Sunny "));
-    QCOMPARE(plainText(*timeFactorFor("7 am")), std::string("0.1"));
-    QCOMPARE(plainText(*timeFactorFor("1 pm")), std::string("4"));
-    QCOMPARE(plainText(*timeFactorFor("11 am")), std::string("3.9"));
-    QCOMPARE(plainText(*timeFactorFor("12 Noon")), std::string("3.9"));
-    QVERIFY(!timeFactorFor("Time (DST)"));
-    QCOMPARE(lenientParse(plainText(*skyIndexFor("Black Overcast"))), -3.0);
-    // The lists show the items in table order.
-    QCOMPARE(kSkyItems.front().text, std::string_view("Black Overcast"));
-    QCOMPARE(kTimeItems.back().text, std::string_view("7 pm"));
+    QTest::addColumn<bool>("sky");  // else the time of day
+    QTest::addColumn<std::string>("item");
+    QTest::addColumn<std::string>("written");  // empty: nothing found
+    QTest::newRow("sky, lowest") << true << std::string("Black Overcast") << std::string("-3");
+    QTest::newRow("sky, zero") << true << std::string("Partly Cloudy") << std::string("0");
+    QTest::newRow("sky, highest") << true << std::string("Brilliant Sunshine") << std::string("3");
+    QTest::newRow("sky prompt") << true << std::string("Cloud Cover") << std::string();
+    QTest::newRow("sky, other case") << true << std::string("sunny") << std::string();
+    QTest::newRow("sky, trailing blank") << true << std::string("Sunny ") << std::string();
+    QTest::newRow("sky, leading blank") << true << std::string(" Sunny") << std::string();
+    QTest::newRow("sky, empty") << true << std::string() << std::string();
+    QTest::newRow("time, first") << false << std::string("7 am") << std::string("0.1");
+    QTest::newRow("time, whole number") << false << std::string("1 pm") << std::string("4");
+    QTest::newRow("time, noon") << false << std::string("12 Noon") << std::string("3.9");
+    QTest::newRow("time prompt") << false << std::string("Time (DST)") << std::string();
+    QTest::newRow("time, other case") << false << std::string("7 AM") << std::string();
+    QTest::newRow("time, sky item") << false << std::string("Sunny") << std::string();
+}
+
+void TestHeatModels::pickWritesTheFactor()
+{
+    QFETCH(bool, sky);
+    QFETCH(std::string, item);
+    QFETCH(std::string, written);
+    std::string field;
+    if (sky) {
+        if (const auto index = skyIndexFor(item))
+            field = plainText(*index);
+    } else if (const auto factor = timeFactorFor(item)) {
+        field = plainText(*factor);
+    }
+    QCOMPARE(field, written);
+    // What is written reads back as the same number.
+    if (!written.empty())
+        QCOMPARE(lenientParse(field), sky ? double(*skyIndexFor(item)) : *timeFactorFor(item));
+}
+
+// Every item of a list finds its own row: no two items share a text, so no
+// pick takes another item's factor.
+void TestHeatModels::everyItemFindsItsOwnRow()
+{
+    for (const SkyItem &item : kSkyItems) {
+        const auto index = skyIndexFor(item.text);
+        QVERIFY2(index && *index == item.index, item.text.data());
+    }
+    for (const TimeItem &item : kTimeItems) {
+        const auto factor = timeFactorFor(item.text);
+        QVERIFY2(factor && *factor == item.factor, item.text.data());
+    }
 }
 
 void TestHeatModels::airport_data()

@@ -75,9 +75,8 @@ private slots:
     void typingInFreeListsChangesNoField();
     void numericFieldsSwallowOtherKeys();
 
-    void dewPointResetKeepsLists();
-    void heatIndexWbgtResetAsksForSkyAgain();
-    void heatIndexReset();
+    void reset_data();
+    void reset();
 
     void readmeRoundTrip_data();
     void readmeRoundTrip();
@@ -409,69 +408,81 @@ void TestAuxCalculators::numericFieldsSwallowOtherKeys()
     QCOMPARE(text(s, "txtRH"), QStringLiteral("50"));
 }
 
-void TestAuxCalculators::dewPointResetKeepsLists()
+// Reset empties every field and leaves the lists showing their items; a list
+// that still shows an item has an empty field, so Calculate asks for it again,
+// and picking the item shown writes it again.
+void TestAuxCalculators::reset_data()
 {
-    const Screen s = Screen::DewPoint;
-    reg().show(s);
-    type(s, "txtTempDB", QStringLiteral("90"));
-    type(s, "txtDP", QStringLiteral("70"));
-    pickIn(s, "cboTime", QStringLiteral("2 pm"));
-    pickIn(s, "cboCloud_Cover", QStringLiteral("Sunny"));
-    click(s, "cmdCalculate");
-    QVERIFY(!text(s, "txtWBGT").isEmpty());
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QStringList>("entries");  // "name=text" typed, or picked in a "cbo" list
+    QTest::addColumn<QString>("result");       // "field=text" after Calculate
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QStringList>("kept");     // "list=item" still shown after Reset
+    QTest::addColumn<QString>("asked");        // Calculate after typing the readings again; empty: not tried
+    QTest::addColumn<QStringList>("again");    // "field=text" after picking the kept items again
 
-    click(s, "cmdReset");
-    for (const char *f : {"txtSky", "txtTime", "txtWBGT", "txtWB", "txtTempDB", "txtDP"})
-        QVERIFY2(text(s, f).isEmpty(), f);
-    QCOMPARE(child<QComboBox>(s, "cboTime")->currentText(), QStringLiteral("2 pm"));
-    QCOMPARE(child<QComboBox>(s, "cboCloud_Cover")->currentText(), QStringLiteral("Sunny"));
-
-    // The lists still show items, but their fields are empty: the screen asks
-    // for them instead of counting them as 0 (which would give 82.7, 5.5 °F low).
-    type(s, "txtTempDB", QStringLiteral("90"));
-    type(s, "txtDP", QStringLiteral("70"));
-    click(s, "cmdCalculate");
-    QCOMPARE(recorder().messages, QStringList{QStringLiteral("Please Enter Time of Day")});
-    QVERIFY(text(s, "txtWBGT").isEmpty());
-    // Picking the items shown again writes them.
-    pickIn(s, "cboTime", QStringLiteral("2 pm"));
-    pickIn(s, "cboCloud_Cover", QStringLiteral("Sunny"));
-    click(s, "cmdCalculate");
-    QCOMPARE(text(s, "txtWB"), QStringLiteral(" 75.5"));
-    QCOMPARE(text(s, "txtWBGT"), QStringLiteral(" 88.2"));
+    // The lists still show items, but their fields are empty: the dew point
+    // screen asks for them instead of counting them as 0 (which would give
+    // 82.7, 5.5 °F low).
+    QTest::newRow("dew point keeps its lists")
+        << Screen::DewPoint << QStringList{"txtTempDB=90", "txtDP=70", "cboTime=2 pm", "cboCloud_Cover=Sunny"}
+        << "txtWBGT= 88.2" << QStringList{"txtSky", "txtTime", "txtWBGT", "txtWB", "txtTempDB", "txtDP"}
+        << QStringList{"cboTime=2 pm", "cboCloud_Cover=Sunny"} << QStringLiteral("Please Enter Time of Day")
+        << QStringList{"txtWB= 75.5", "txtWBGT= 88.2"};
+    QTest::newRow("heat index to WBGT asks for the sky again")
+        << Screen::HeatIndexWbgt << QStringList{"txtHeatIndex=100", "cboCloud_Cover=Sunny"} << "txtWBGT= 90.7"
+        << QStringList{"txtSky", "txtHeatIndex", "txtWBGT"} << QStringList{"cboCloud_Cover=Sunny"} << kSkyMsg
+        << QStringList{"txtWBGT= 90.7"};
+    QTest::newRow("heat index") << Screen::HeatIndex << QStringList{"txtDryBulbTemp=90", "txtRH=50"}
+                                << "txtHeatIndex= 94.6" << QStringList{"txtDryBulbTemp", "txtHeatIndex", "txtRH"}
+                                << QStringList() << QString() << QStringList();
 }
 
-void TestAuxCalculators::heatIndexWbgtResetAsksForSkyAgain()
+void TestAuxCalculators::reset()
 {
-    const Screen s = Screen::HeatIndexWbgt;
-    reg().show(s);
-    type(s, "txtHeatIndex", QStringLiteral("100"));
-    pickIn(s, "cboCloud_Cover", QStringLiteral("Sunny"));
-    click(s, "cmdCalculate");
-    QCOMPARE(text(s, "txtWBGT"), QStringLiteral(" 90.7"));
+    QFETCH(Screen, screen);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, result);
+    QFETCH(QStringList, emptied);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, again);
 
-    click(s, "cmdReset");
-    for (const char *f : {"txtSky", "txtHeatIndex", "txtWBGT"})
-        QVERIFY2(text(s, f).isEmpty(), f);
-    QCOMPARE(child<QComboBox>(s, "cboCloud_Cover")->currentText(), QStringLiteral("Sunny"));
+    const auto name = [](const QString &entry) { return entry.section(QLatin1Char('='), 0, 0).toLatin1(); };
+    const auto value = [](const QString &entry) { return entry.section(QLatin1Char('='), 1); };
+    const auto enter = [&](bool typedOnly) {
+        for (const QString &entry : entries) {
+            const QByteArray n = name(entry);
+            if (!n.startsWith("cbo"))
+                type(screen, n.constData(), value(entry));
+            else if (!typedOnly)
+                pickIn(screen, n.constData(), value(entry));
+        }
+    };
 
-    type(s, "txtHeatIndex", QStringLiteral("100"));
-    click(s, "cmdCalculate");
-    QCOMPARE(recorder().messages, QStringList{kSkyMsg});
-    QVERIFY(text(s, "txtWBGT").isEmpty());
-}
+    reg().show(screen);
+    enter(false);
+    click(screen, "cmdCalculate");
+    QCOMPARE(text(screen, name(result).constData()), value(result));
 
-void TestAuxCalculators::heatIndexReset()
-{
-    const Screen s = Screen::HeatIndex;
-    reg().show(s);
-    type(s, "txtDryBulbTemp", QStringLiteral("90"));
-    type(s, "txtRH", QStringLiteral("50"));
-    click(s, "cmdCalculate");
-    QCOMPARE(text(s, "txtHeatIndex"), QStringLiteral(" 94.6"));
-    click(s, "cmdReset");
-    for (const char *f : {"txtDryBulbTemp", "txtHeatIndex", "txtRH"})
-        QVERIFY2(text(s, f).isEmpty(), f);
+    click(screen, "cmdReset");
+    for (const QString &field : emptied)
+        QVERIFY2(text(screen, qPrintable(field)).isEmpty(), qPrintable(field));
+    for (const QString &list : kept)
+        QCOMPARE(child<QComboBox>(screen, name(list).constData())->currentText(), value(list));
+    if (asked.isEmpty())
+        return;
+
+    enter(true);
+    recorder().messages.clear();
+    click(screen, "cmdCalculate");
+    QCOMPARE(recorder().messages, QStringList{asked});
+    QVERIFY(text(screen, name(result).constData()).isEmpty());
+    for (const QString &list : kept)
+        pickIn(screen, name(list).constData(), value(list));
+    click(screen, "cmdCalculate");
+    for (const QString &field : again)
+        QCOMPARE(text(screen, name(field).constData()), value(field));
 }
 
 void TestAuxCalculators::readmeRoundTrip_data()

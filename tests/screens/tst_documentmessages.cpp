@@ -55,6 +55,9 @@ void TestDocumentMessages::init()
     QFile good(folder_.filePath(QStringLiteral("SoccerLow.rtf")));
     QVERIFY(good.open(QIODevice::WriteOnly | QIODevice::Truncate));
     good.write("{\\rtf1 Play on.\\par}");
+    QFile foreign(folder_.filePath(QStringLiteral("SoccerModerate.rtf")));
+    QVERIFY(foreign.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    foreign.write("{\\rtf1\\ansi\\ansicpg99999 Play on, caf\\'e9.\\par}");
     QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("AboutWBGT.rtf")));
     QFile large(folder_.filePath(QStringLiteral("Bibliography.rtf")));
     QVERIFY(large.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -96,6 +99,11 @@ void TestDocumentMessages::windowTellsTheUser_data()
                                << QStringLiteral("The document \"Bibliography.rtf\" could not be opened. "
                                                  "It is larger than the 16 MiB a document may have.");
     QTest::newRow("shown") << QString::fromUtf8(docs::SoccerLow.data()) << true << QString();
+    QTest::newRow("shown, in a character set without a decoder")
+        << QString::fromUtf8(docs::SoccerModerate.data()) << true
+        << QStringLiteral("The document \"SoccerModerate.rtf\" is shown, but not all of it could be read. Some of "
+                          "the text is in a character set this system cannot read (code page 99999); it is shown "
+                          "as Western text and may show wrong letters.");
 }
 
 void TestDocumentMessages::windowTellsTheUser()

@@ -283,6 +283,17 @@ void TestKeyFilters::noTypingList()
     QCOMPARE(free->currentText(), QStringLiteral("Sunny"));
     QCOMPARE(freePicks.count(), 0);
     QCOMPARE(free->count(), 2);
+    // Nor does leaving the list after typing, nor an item typed in another case.
+    QTest::keyClick(free->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(free->lineEdit(), QStringLiteral("y"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(free->lineEdit(), &out);
+    free->lineEdit()->clear();
+    QTest::keyClicks(free->lineEdit(), QStringLiteral("overcast"));
+    QTest::keyClick(free->lineEdit(), Qt::Key_Return);
+    QCOMPARE(free->currentText(), QStringLiteral("overcast"));
+    QCOMPARE(freePicks.count(), 0);
+    QCOMPARE(free->currentIndex(), -1);
 }
 
 QTEST_MAIN(TestKeyFilters)

@@ -6,8 +6,10 @@
 
 #include "models/documentnames.h"
 #include "screens/readmeviewer.h"
+#include "screens/ui.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +23,7 @@ using namespace sunwarden::test;
 
 Q_DECLARE_METATYPE(sunwarden::Screen)
 Q_DECLARE_METATYPE(sunwarden::ViewerLinks)
+Q_DECLARE_METATYPE(sunwarden::ui::Face)
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void captionsFit();
     void readmeViewerFollowsItsWindow_data();
     void readmeViewerFollowsItsWindow();
+    void facesFallBackToTheWindowsFace_data();
+    void facesFallBackToTheWindowsFace();
 };
 
 void TestLayout::controlsInsideTheirWindow_data()
@@ -220,4 +225,30 @@ void TestLayout::readmeViewerFollowsItsWindow()
 }
 
 QTEST_MAIN(TestLayout)
+// Each face asks first for the installed family the layout is measured with,
+// so the layout here does not move, and then for the Windows face the layout
+// was drawn with, which a Windows machine has.
+void TestLayout::facesFallBackToTheWindowsFace_data()
+{
+    QTest::addColumn<ui::Face>("face");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("windows");
+    QTest::newRow("MS Sans Serif") << ui::Face::MsSansSerif << "Liberation Sans" << "Microsoft Sans Serif";
+    QTest::newRow("Arial") << ui::Face::Arial << "Liberation Sans" << "Arial";
+    QTest::newRow("Comic Sans MS") << ui::Face::ComicSansMs << "Comic Neue" << "Comic Sans MS";
+    QTest::newRow("Verdana") << ui::Face::Verdana << "DejaVu Sans" << "Verdana";
+}
+
+void TestLayout::facesFallBackToTheWindowsFace()
+{
+    QFETCH(ui::Face, face);
+    QFETCH(QString, installed);
+    QFETCH(QString, windows);
+    const QFont f = ui::font(face, 12, true);
+    const QStringList families = f.families();
+    QVERIFY2(!families.isEmpty() && families.first() == installed, qPrintable(families.join(u',')));
+    QVERIFY2(families.contains(windows), qPrintable(families.join(u',')));
+    QCOMPARE(QFontInfo(f).family(), installed);
+}
+
 #include "tst_layout.moc"

@@ -136,6 +136,8 @@ private slots:
     }
     void cleanup() { test::closeAllScreens(); }
 
+    void everyFigureIsNamed_data();
+    void everyFigureIsNamed();
     void weatherScreenPrintsItsFiguresAboveTheGuidance_data();
     void weatherScreenPrintsItsFiguresAboveTheGuidance();
     void documentWindowsPrintWithTheirTitle_data();
@@ -149,6 +151,33 @@ private slots:
     void resetGreysPrintingOutAgain();
     void cancelledDialogPrintsNothing();
 };
+
+// Each window names every figure it shows, by a caption of its own or by the
+// label of the field: a field that lost its label would print without one.
+void TestPrinting::everyFigureIsNamed_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::newRow("airport data") << S::AirportData;
+    QTest::newRow("sling psychrometer") << S::SlingPsychrometer;
+    QTest::newRow("digital psychrometer") << S::DigitalPsychrometer;
+    QTest::newRow("event safety") << S::EventSafety;
+    QTest::newRow("field WBGT") << S::FieldWbgt;
+}
+
+void TestPrinting::everyFigureIsNamed()
+{
+    QFETCH(Screen, screen);
+    const ScreenBase *w = ScreenRegistry::instance().show(screen);
+    QVERIFY(w);
+    const QList<ShownFigure> shown = w->shownFigures();
+    QVERIFY(!shown.isEmpty());
+    QStringList captions;
+    for (const ShownFigure &f : shown) {
+        QVERIFY2(!f.caption.isEmpty(), qPrintable(captions.join(u'|')));
+        QVERIFY2(!captions.contains(f.caption), qPrintable(f.caption));
+        captions << f.caption;
+    }
+}
 
 void TestPrinting::weatherScreenPrintsItsFiguresAboveTheGuidance_data()
 {
