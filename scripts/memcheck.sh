@@ -23,6 +23,9 @@ fi
 [ ${#programs[@]} -gt 0 ] || { echo "memcheck: no test programs in $build/tests (build them first)"; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
+# Regular expressions run interpreted: the JIT's code reads whole 16-byte words
+# past the end of a string on purpose, which memcheck cannot tell from a fault.
+export QT_ENABLE_REGEXP_JIT=0
 run() {
   local program=$1 name log start
   name=$(basename "$program")
