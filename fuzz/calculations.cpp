@@ -93,6 +93,11 @@ bool stopped(const char *calc, const Calc &c)
         if (c.message != kOutOfRangeMessage)
             fail(calc, "no result without the out-of-range message", c.message);
         return true;
+    case CalcStatus::Refused:
+        // A reading that cannot be real: the message names the field.
+        if (c.message.empty() || c.message == kOutOfRangeMessage)
+            fail(calc, "a refused reading without its own message", c.message);
+        return true;
     case CalcStatus::Done:
         return false;
     }

@@ -22,7 +22,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "$jobs"
 if [ ${#targets[@]} -eq 0 ]; then
   for program in "$build"/fuzz/fuzz_*; do
-    [ -x "$program" ] && targets+=("${program##*/fuzz_}")
+    # Programs only: the build also leaves folders named after each target.
+    [ -f "$program" ] && [ -x "$program" ] && targets+=("${program##*/fuzz_}")
   done
 fi
 
