@@ -9,6 +9,7 @@
 // item of one factor's list (or none).
 
 #include "models/calculations.h"
+#include "models/fieldcalculation.h"
 #include "models/numeric.h"
 #include "models/riskscore.h"
 
@@ -112,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     g_input = std::string_view(reinterpret_cast<const char *>(data), size);
     const unsigned choice = data[0];
-    const unsigned calculator = choice % 7;
-    const bool asTyped = (choice / 7) % 2 == 0;
+    const unsigned calculator = choice % 8;
+    const bool asTyped = (choice / 8) % 2 == 0;
 
     std::vector<std::string_view> parts;
     std::string_view rest = g_input.substr(1);
@@ -124,10 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         rest.remove_prefix(bar + 1);
     }
-    parts.resize(std::max<size_t>(parts.size(), 5));
+    parts.resize(std::max<size_t>(parts.size(), 11));
     // A number field: typed through the key filter, or pasted as it is.
     std::vector<std::string> kept;
-    kept.reserve(5);
+    kept.reserve(11);
     auto number = [&](size_t i, int maxLength) -> std::string_view {
         kept.push_back(asTyped ? typed(parts[i], maxLength) : std::string(parts[i]));
         return kept.back();
@@ -199,6 +200,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (stopped(calc, c))
             break;
         checkResult(calc, c.heatIndex, 0);
+        break;
+    }
+    case 7: {
+        // The field WBGT: every reading as typed text; the moment and units from the first byte.
+        const char *calc = "field WBGT";
+        FieldFields f;
+        f.airTemp = number(0, 9);
+        f.relHumidity = number(1, 9);
+        f.dewPoint = number(2, 9);
+        f.wind = number(3, 9);
+        f.solar = number(4, 9);
+        f.pressure = number(5, 9);
+        f.latitude = number(6, 9);
+        f.longitude = number(7, 9);
+        f.measuredWbgt = number(8, 9);
+        f.skyItem = parts[9];
+        f.sport = parts[10];
+        f.celsius = (choice / 16) % 2 == 1;
+        f.windUnit = static_cast<WindUnit>((choice / 32) % 4);
+        f.urban = (choice / 128) % 2 == 1;
+        f.windHeight = (choice / 16) % 3 == 0 ? "2" : "10";
+        f.year = 1 + int(size * 37 % 9999);
+        f.month = 1 + int(size % 12);
+        f.day = 1 + int(size % 28);
+        f.utcHours = double(size % 96) / 4;
+        f.localMinutes = int(size * 7 % 1440);
+        const FieldCalc c = calculateField(f);
+        if (c.status == CalcStatus::Missing || c.status == CalcStatus::Refused || c.status == CalcStatus::NoResult) {
+            if (c.message.empty())
+                fail(calc, "a stop without a message");
+            break;
+        }
+        if (c.modelRan)
+            for (const std::string &t : {c.wbgt, c.wbgtShade, c.wbgtStill, c.naturalWetBulb, c.globe, c.psychroWetBulb})
+                checkResult(calc, t, 0);
+        checkLevel(calc, c.hazardOutcome.maxHazard);
+        checkResult(calc, c.wbgtForGuidanceF, 0);
         break;
     }
     case 6: {
