@@ -33,7 +33,8 @@ DocumentFailure failureOf(DocumentFile::Status status)
 DocumentLoad loadDocument(RichTextPane *pane, std::string_view name)
 {
     const QString path = documentPath(name);
-    DocumentLoad load{QFileInfo(path).fileName()};
+    DocumentLoad load;
+    load.fileName = QFileInfo(path).fileName();
     if (!pane) {
         load.failure = DocumentFailure::NoPane;
         return load;
