@@ -147,7 +147,7 @@ FieldCalc calculateField(const FieldFields &f)
     // Required fields; with a measured WBGT the readings are optional, but
     // tennis and baseball choose their page by the air temperature.
     if (!measuredOnly && !measured.refusal) {
-        const std::pair<std::string_view, std::string_view> required[] = {
+        const RequiredField required[] = {
             {f.airTemp, kAirMsg},
             {f.relHumidity.empty() ? f.dewPoint : f.relHumidity, kHumidityMsg},
             {f.wind, kWindMsg},
@@ -155,12 +155,10 @@ FieldCalc calculateField(const FieldFields &f)
             {f.latitude, kLatitudeMsg},
             {f.longitude, kLongitudeMsg},
         };
-        for (const auto &[text, message] : required) {
-            if (text.empty()) {
-                c.status = CalcStatus::Missing;
-                c.message = message;
-                return c;
-            }
+        if (const auto message = firstMissingField(required)) {
+            c.status = CalcStatus::Missing;
+            c.message = *message;
+            return c;
         }
     }
     if (measuredOnly && f.airTemp.empty() && (f.sport == kTennis || f.sport == kBaseball)) {

@@ -7,7 +7,6 @@
 #include "models/hazard.h"
 #include "screens/choosesport.h"
 #include "screens/gazetteer.h"
-#include "screens/keyfilters.h"
 #include "screens/messagebox.h"
 #include "screens/readmeviewer.h"
 #include "screens/screenregistry.h"
@@ -57,37 +56,22 @@ constexpr WindHeightItem kWindHeights[] = {
 const char *const kCelsius = "\u00b0C";
 const char *const kFahrenheit = "\u00b0F";
 
+// The window's fields and lists are the program's own, placed by layouts.
 QLineEdit *inputField(QWidget *parent, const char *name, const QString &toolTip = {})
 {
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Base, ui::kInputBlue);
-    f->setPalette(pal);
-    f->setMaxLength(9);
+    QLineEdit *f = ui::field(parent, name, QRect(), ui::FieldKind::Input, parent->font(), 9);
     f->setToolTip(toolTip);
-    NumericKeyFilter::install(f);
     return f;
 }
 
 QLineEdit *resultField(QWidget *parent, const char *name)
 {
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setReadOnly(true);
-    f->setFocusPolicy(Qt::ClickFocus);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Base, ui::kResultPink);
-    f->setPalette(pal);
-    return f;
+    return ui::field(parent, name, QRect(), ui::FieldKind::Result, parent->font());
 }
 
 QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    return c;
+    return ui::list(parent, name, QRect(), parent->font(), ui::ListKind::PickOnly, items);
 }
 
 QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
