@@ -121,14 +121,6 @@ PrintDialogRunner &dialogRunner()
     return runner;
 }
 
-bool runPrintDialog(QPrinter &printer, QWidget *parent)
-{
-    if (const PrintDialogRunner &runner = dialogRunner())
-        return runner(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 }  // namespace
 
@@ -183,6 +175,15 @@ void offerPrinting(ScreenBase *window)
     });
     QObject::connect(print, &QAction::triggered, window, [window, pane] { printPane(window, pane); });
     QObject::connect(pane, &RichTextPane::printRequested, window, [window, pane] { printPane(window, pane); });
+}
+
+bool runPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    if (const PrintDialogRunner &runner = dialogRunner())
+        return runner(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void setPrintDialogForTesting(PrintDialogRunner runner)

@@ -27,6 +27,9 @@ PrintHeader printHeader(const ScreenBase *window, const RichTextPane *pane);
 // dialog; nothing happens when the pane is empty or the dialog is cancelled.
 void printPane(ScreenBase *window, RichTextPane *pane);
 
+// The print dialog for a printer of the caller's; true when the user chose to print.
+bool runPrintDialog(QPrinter &printer, QWidget *parent);
+
 // Tests stand in for the print dialog: the function sets the printer up and
 // says whether to print. An empty function restores the dialog.
 using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
