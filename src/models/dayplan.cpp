@@ -815,7 +815,7 @@ std::vector<std::string> summarizePlan(const std::vector<PlanHour> &hours, bool 
         std::string line = "Below " + bandText + " in sun: ";
         if (runs.empty())
             line += "no hour";
-        else if (!first)
+        else if (!first && runs.size() == 1)
             line += "every hour listed";
         else
             for (size_t k = 0; k < runs.size(); ++k)
@@ -884,7 +884,9 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         const std::string rh = r.relHumidityPct ? fixed(*r.relHumidityPct) : std::string();
         const std::string dew = !r.relHumidityPct && r.dewPointC ? fixed(s.celsius ? *r.dewPointC : toF(*r.dewPointC))
                                                                  : std::string();
-        const std::string wind = r.windMs ? fixed(*r.windMs / metresPerSecond(s.windUnit)) : std::string();
+        // The wind in m/s, as read: a round trip through another unit could
+        // move it across a boundary of the wind profile's stability classes.
+        const std::string wind = r.windMs ? fixed(*r.windMs, 6) : std::string();
         const std::string height = fixed(r.windHeightM.value_or(10));
         const std::string solar = r.solarWm2 ? fixed(*r.solarWm2) : std::string();
         const CivilDate utcDate = civilFromDays(floorDiv(h.utcMinute, 1440));
@@ -902,7 +904,7 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         f.longitude = s.longitude;
         f.sport = s.sport;
         f.celsius = s.celsius;
-        f.windUnit = s.windUnit;
+        f.windUnit = WindUnit::Ms;
         f.urban = s.urban;
         f.year = utcDate.year;
         f.month = utcDate.month;
