@@ -502,6 +502,8 @@ void DayPlanScreen::forecastFetched(const QByteArray &json, const QString &timeZ
         s.setValue(QStringLiteral("forecastDescription"), description);
         s.setValue(QStringLiteral("forecastTimeZone"), timeZone_->currentText());
         s.setValue(QStringLiteral("forecastPlace"), place_->text());
+        s.setValue(QStringLiteral("forecastLatitude"), latitude_->text());
+        s.setValue(QStringLiteral("forecastLongitude"), longitude_->text());
     }
 }
 
@@ -534,8 +536,15 @@ void DayPlanScreen::loadCachedForecast()
     const QString zone = s.value(QStringLiteral("forecastTimeZone")).toString();
     if (const int i = timeZone_->findText(zone); !zone.isEmpty() && i >= 0)
         timeZone_->setCurrentIndex(i);
+    // The forecast is for its own place, whatever the field window last had.
     if (const QString place = s.value(QStringLiteral("forecastPlace")).toString(); !place.isEmpty())
         place_->setText(place);
+    const QString lat = s.value(QStringLiteral("forecastLatitude")).toString();
+    const QString lon = s.value(QStringLiteral("forecastLongitude")).toString();
+    if (!lat.isEmpty() && !lon.isEmpty()) {
+        latitude_->setText(lat.left(latitude_->maxLength()));
+        longitude_->setText(lon.left(longitude_->maxLength()));
+    }
     const QString description = s.value(QStringLiteral("forecastDescription")).toString();
     useForecast(cache.readAll(), description.isEmpty() ? QStringLiteral("Hours: the last forecast fetched.") : description,
                 true);
