@@ -121,6 +121,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     }());
     place_ = new QLabel(this);
     place_->setObjectName(QStringLiteral("lblPlaceName"));
+    place_->setAccessibleName(QStringLiteral("Place"));
     place_->setTextFormat(Qt::PlainText);
     latitude_ = ui::field(this, "txtLatitude", QRect(), ui::FieldKind::Input, font(), 9);
     latitude_->setToolTip(QStringLiteral("Decimal degrees, south negative"));
@@ -162,7 +163,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     rows_ = new QPlainTextEdit(this);
     rows_->setObjectName(QStringLiteral("txtRows"));
-    rows_->setAccessibleName(QStringLiteral("Rows"));
+    rows_->setAccessibleName(QStringLiteral("Hours typed or pasted"));
     rows_->setPlaceholderText(QStringLiteral("Paste or type one hour a line:\n15:00, 91, 55%, 8, Sunny\n"
                                              "time, air, humidity or dew point, wind, sky item or W/m\u00b2"));
     rows_->setTabChangesFocus(true);
@@ -183,10 +184,12 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     sourceLabel_ = new QLabel(this);
     sourceLabel_->setObjectName(QStringLiteral("lblSource"));
+    sourceLabel_->setAccessibleName(QStringLiteral("Where the hours come from"));
     sourceLabel_->setWordWrap(true);
     sourceLabel_->setTextFormat(Qt::PlainText);
     notes_ = new QLabel(this);
     notes_->setObjectName(QStringLiteral("lblNotes"));
+    notes_->setAccessibleName(QStringLiteral("Notes on the hours"));
     notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::PlainText);
     QPalette notePal = notes_->palette();
@@ -195,6 +198,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setAccessibleName(QStringLiteral("Safe hours"));
     summary_->setWordWrap(true);
     summary_->setTextFormat(Qt::PlainText);
     summary_->setFont(ui::sans(11, true));
@@ -209,6 +213,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     model_ = new QStandardItemModel(0, int(std::size(kColumns)), this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("tblHours"));
+    table_->setAccessibleName(QStringLiteral("Hour by hour"));
     table_->setModel(model_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

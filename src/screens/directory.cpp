@@ -119,8 +119,7 @@ DirectoryScreen::DirectoryScreen(QWidget *parent) : ScreenBase(Screen::Directory
     NumericKeyFilter::install(calculators_);
     contentsLabel(this, "lblChooseCalcContents",
                   QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - Airport Dew Point to WBGT "
-                                 "Calculator - Heat Index Calculator - Indoor Use - Event Safety Calculator - Field WBGT "
-                                 "from Wind and Sun - When Is It Safe Today"),
+                                 "Calculator - Heat Index Calculator - Indoor Use - Event Safety Calculator"),
                   twips(240, 720, 8895, 615));
 
     guidelines_ = list(this, "cboGuidelines", twips(240, 1800, 8895, 420), font, ListKind::NoTyping,
