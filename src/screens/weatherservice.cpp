@@ -16,6 +16,8 @@ namespace sunwarden {
 
 namespace {
 
+constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+
 // A quantity of the forecast by UTC hour (minutes since 1970), in fixed units.
 using HourValues = std::map<std::int64_t, double>;
 
@@ -314,6 +316,13 @@ void WeatherServiceClient::get(const QUrl &url, bool gridStep)
     QNetworkReply *reply = network_->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, gridStep] { replied(reply, gridStep); });
+    // A week's forecast is a few hundred kilobytes; far more is no forecast.
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+        if (received <= kMaxReplyBytes || reply_ != reply)
+            return;
+        cancel();
+        emit failed(QStringLiteral("The weather service's answer was far too large for a forecast; it was not used."));
+    });
 }
 
 void WeatherServiceClient::replied(QNetworkReply *reply, bool gridStep)

@@ -418,6 +418,7 @@ private slots:
         QTest::newRow("no answer") << "silent" << "The US weather service did not answer within";
         QTest::newRow("link elsewhere") << "elsewhere" << "points somewhere else (example.com)";
         QTest::newRow("broken grid") << "broken" << "The forecast is not readable JSON";
+        QTest::newRow("far too large") << "large" << "far too large for a forecast";
         QTest::newRow("server error") << "500"
                                       << "The US weather service could not give the forecast (Unexpected Problem";
     }
@@ -442,6 +443,8 @@ private slots:
             service.answers[point] = {200, pointAnswer(QStringLiteral("http://example.com/gridpoints/FFC/51,87"))};
         else if (kind == "broken")
             service.answers[grid] = {200, "{\"properties\": "};
+        else if (kind == "large")
+            service.answers[grid] = {200, QByteArray(17 * 1024 * 1024, ' ')};
         else if (kind == "500")
             service.answers[grid] = {500, R"({"title":"Unexpected Problem","status":500})"};
         window()->serviceClient()->setBaseUrl(QUrl(base));
