@@ -790,39 +790,55 @@ std::vector<std::string> summarizePlan(const std::vector<PlanHour> &hours, bool 
         return manyDates ? dateText(h->localDate).substr(5) + " " + h->time : h->time;
     };
 
-    std::vector<std::string> lines;
-    for (double band : kPlanBandsF) {
-        const std::string bandText = celsius ? oneDecimal((band - 32) * 5 / 9) + " °C"
-                                             : std::to_string(static_cast<int>(band)) + " °F";
-        // Runs of hours below the band, broken where an hour is missing.
+    // Runs of consecutive hours that pass a test, broken where an hour is missing.
+    const auto runsOf = [&](auto passes) {
         std::vector<std::string> runs;
-        const PlanHour *first = nullptr;
         size_t i = 0;
         while (i < rated.size()) {
-            if (rated[i]->wbgtSunF >= band) {
-                if (!first)
-                    first = rated[i];
+            if (!passes(*rated[i])) {
                 ++i;
                 continue;
             }
             size_t j = i;
-            while (j + 1 < rated.size() && rated[j + 1]->wbgtSunF < band &&
-                   rated[j + 1]->utcMinute - rated[j]->utcMinute <= 90)
+            while (j + 1 < rated.size() && passes(*rated[j + 1]) && rated[j + 1]->utcMinute - rated[j]->utcMinute <= 90)
                 ++j;
             runs.push_back(i == j ? when(rated[i]) : when(rated[i]) + " to " + when(rated[j]));
             i = j + 1;
         }
+        std::string joined;
+        for (size_t k = 0; k < runs.size(); ++k)
+            joined += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
+        return std::pair{runs.size(), joined};
+    };
+
+    std::vector<std::string> lines;
+    for (double band : kPlanBandsF) {
+        const std::string bandText = celsius ? oneDecimal((band - 32) * 5 / 9) + " °C"
+                                             : std::to_string(static_cast<int>(band)) + " °F";
+        const auto [count, below] = runsOf([band](const PlanHour &h) { return h.wbgtSunF < band; });
+        const auto first = std::find_if(rated.begin(), rated.end(), [band](const PlanHour *h) { return h->wbgtSunF >= band; });
         std::string line = "Below " + bandText + " in sun: ";
-        if (runs.empty())
+        if (count == 0)
             line += "no hour";
-        else if (!first && runs.size() == 1)
+        else if (first == rated.end() && count == 1)
             line += "every hour listed";
         else
-            for (size_t k = 0; k < runs.size(); ++k)
-                line += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
-        line += first ? ". Reaches " + bandText + " at " + when(first) + "." : ". Never reaches " + bandText + ".";
+            line += below;
+        line += first != rated.end() ? ". Reaches " + bandText + " at " + when(*first) + "."
+                                     : ". Never reaches " + bandText + ".";
         lines.push_back(line);
     }
+
+    // A page that stops play below a WBGT of 90 says so too: football's wet
+    // bulb of 81 °F, tennis in air of 95 °F or more.
+    const auto [wetBulbStops, wetBulbHours] = runsOf(
+        [](const PlanHour &h) { return h.wbgtSunF < 90 && h.page == docs::FootballDangerous; });
+    if (wetBulbStops > 0)
+        lines.push_back("Stop also at " + wetBulbHours + ": the wet bulb reaches 81 °F.");
+    const auto [hotAirStops, hotAirHours] = runsOf(
+        [](const PlanHour &h) { return h.wbgtSunF < 90 && h.page == docs::TennisDangerous; });
+    if (hotAirStops > 0)
+        lines.push_back("Start no outdoor play at " + hotAirHours + ": the air is 95 °F or more.");
     return lines;
 }
 

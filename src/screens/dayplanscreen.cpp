@@ -204,8 +204,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     summary_->setFont(ui::sans(11, true));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Three lines, one for each band, always in full above the picture.
-    summary_->setMinimumHeight(int(QFontMetricsF(summary_->font()).lineSpacing() * 4.2));
     summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
     plot_ = new DayPlot(this);
@@ -624,6 +622,9 @@ void DayPlanScreen::showPlan()
                                     all += (all.empty() ? "" : "\n") + line;
                                 return all;
                             }()));
+    // Every line of the answer in full: three bands, and a page's own stops.
+    summary_->setMinimumHeight(int(QFontMetricsF(summary_->font()).lineSpacing() *
+                                   (std::max<size_t>(3, plan_.summary.size()) + 1.2)));
     sourceLabel_->setText(sourceText_);
     notes_->setText(notes.join(QLatin1Char('\n')));
 

@@ -68,6 +68,7 @@ private slots:
     void badHoursKeepTheirReason();
     void summaryOfADay_data();
     void summaryOfADay();
+    void summaryNamesThePagesOwnStops();
     void actions_data();
     void actions();
     void actionStopsExactlyWhereThePagesStop();
@@ -485,6 +486,36 @@ void TestDayPlan::summaryOfADay()
     for (const std::string &l : summarizePlan(hours, celsius))
         got << q(l);
     QCOMPARE(got, lines);
+}
+
+void TestDayPlan::summaryNamesThePagesOwnStops()
+{
+    // Football stops on the wet bulb and tennis on hot air below a WBGT of
+    // 90: the summary must not leave a coach reading only "below 90".
+    std::vector<PlanHour> hours;
+    for (int h = 12; h < 18; ++h)
+        hours.push_back(ratedHour(h, 85));
+    hours[2].page = docs::FootballDangerous;
+    hours[3].page = docs::FootballDangerous;
+    hours[5].page = docs::TennisDangerous;
+    const auto lines = summarizePlan(hours, false);
+    QCOMPARE(lines.size(), size_t(5));
+    QCOMPARE(q(lines[3]), QStringLiteral("Stop also at 14:00 to 15:00: the wet bulb reaches 81 °F."));
+    QCOMPARE(q(lines[4]), QStringLiteral("Start no outdoor play at 17:00: the air is 95 °F or more."));
+
+    // A humid night: football stops on the wet bulb with the WBGT below 90.
+    HourReadings r;
+    r.localMinutes = 22 * 60;
+    r.airC = (90 - 32) * 5.0 / 9;
+    r.relHumidityPct = 85;
+    r.windMs = 2;
+    r.windHeightM = 10;
+    r.skyItem = "Sunny";
+    const DayPlan plan = makeDayPlan({r}, atlanta("Football"));
+    QVERIFY(plan.hours[0].rated);
+    QVERIFY2(plan.hours[0].wbgtSunF < 90, plan.hours[0].wbgtSun.c_str());
+    QCOMPARE(q(plan.hours[0].action), QStringLiteral("Stop: no outdoor practice or games"));
+    QCOMPARE(q(plan.summary.back()), QStringLiteral("Stop also at 22:00: the wet bulb reaches 81 °F."));
 }
 
 void TestDayPlan::actions_data()
