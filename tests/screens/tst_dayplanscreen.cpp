@@ -8,6 +8,7 @@
 #include "screens/dayplanscreen.h"
 #include "screens/dayplot.h"
 #include "screens/printing.h"
+#include "screens/readmeviewer.h"
 #include "screens/ui.h"
 #include "screens/weatherservice.h"
 
@@ -548,6 +549,14 @@ private slots:
         QCOMPARE(text(D, "txtLongitude"), QStringLiteral("-95.37"));
         QCOMPARE(child<QComboBox>(D, "cboTempUnit")->currentText(), QStringLiteral("\u00b0C"));
         QCOMPARE(child<QComboBox>(D, "cboSky")->currentText(), QStringLiteral("Cloudy"));
+        // Its own document, whose Back returns to it.
+        click(D, "cmdReadMe");
+        QVERIFY(isOpen(Screen::ReadMeViewer));
+        QCOMPARE(firstLine(static_cast<ReadMeViewer *>(reg().window(Screen::ReadMeViewer))->pane()),
+                 QStringLiteral("When Is It Safe Today"));
+        click(Screen::ReadMeViewer, "cmdBackfromReadme");
+        QVERIFY(reg().window(D)->isVisible());
+
         click(D, "cmdBack");
         QVERIFY(!isOpen(D));
         QVERIFY(reg().window(F)->isVisible());
