@@ -4,7 +4,7 @@
 #include "models/documentnames.h"
 #include "models/numeric.h"
 #include "screens/dayplot.h"
-#include "screens/fieldlists.h"
+#include "screens/fieldcontrols.h"
 #include "screens/messagebox.h"
 #include "screens/printing.h"
 #include "screens/readmeviewer.h"
@@ -44,7 +44,7 @@ namespace sunwarden {
 
 namespace {
 
-using namespace fieldlists;
+using namespace fieldcontrols;
 
 // A file bigger than this is no forecast for a day or a week.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
@@ -70,19 +70,6 @@ QColor levelColour(int level)
     default:
         return QColor(0x20, 0x20, 0x20);
     }
-}
-
-QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
-{
-    return ui::list(parent, name, QRect(), parent->font(), ui::ListKind::PickOnly, items);
-}
-
-QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
@@ -113,12 +100,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
                    Qt::WindowCloseButtonHint);
     setFont(ui::sans(9.75, false));
 
-    sport_ = pickList(this, "cboSport", [] {
-        QStringList items;
-        for (std::string_view s : kSports)
-            items << ui::toQString(s);
-        return items;
-    }());
+    sport_ = sportList(this);
     place_ = new QLabel(this);
     place_->setObjectName(QStringLiteral("lblPlaceName"));
     place_->setAccessibleName(QStringLiteral("Place"));
@@ -128,30 +110,11 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     longitude_ = ui::field(this, "txtLongitude", QRect(), ui::FieldKind::Input, font(), 9);
     longitude_->setToolTip(QStringLiteral("Decimal degrees, west negative"));
     longitude_->setAccessibleName(QStringLiteral("Longitude"));
-    timeZone_ = new QComboBox(this);
-    timeZone_->setObjectName(QStringLiteral("cboTimeZone"));
-    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
-        timeZone_->addItem(QString::fromLatin1(id));
-    timeZone_->setCurrentText(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
-    date_ = new QDateEdit(QDate::currentDate(), this);
-    date_->setObjectName(QStringLiteral("dteDate"));
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->setCalendarPopup(true);
-    date_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    tempUnit_ = pickList(this, "cboTempUnit", {QString::fromUtf8(kFahrenheit), QString::fromUtf8(kCelsius)});
-    tempUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
-    windUnit_ = pickList(this, "cboWindUnit", [] {
-        QStringList items;
-        for (const WindUnitItem &w : kWindUnits)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
-    windHeight_ = pickList(this, "cboWindHeight", [] {
-        QStringList items;
-        for (const WindHeightItem &w : kWindHeights)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
+    timeZone_ = timeZoneList(this);
+    date_ = dateEdit(this);
+    tempUnit_ = tempUnitList(this);
+    windUnit_ = windUnitList(this);
+    windHeight_ = windHeightList(this);
     humidityKind_ = pickList(this, "cboHumidityKind", {QStringLiteral("Relative humidity %"), QStringLiteral("Dew point")});
     humidityKind_->setToolTip(QStringLiteral("What the third column of pasted rows holds; a value ending in % is "
                                              "always a relative humidity"));
@@ -315,7 +278,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     ui::tabOrder({sport_, latitude_, longitude_, timeZone_, date_, tempUnit_, windUnit_, windHeight_, humidityKind_,
                   sky_, builtUp_, fetch_, open, plan, rows_, table_, print, readme, backButton});
-    date_->setAccessibleName(QStringLiteral("Date"));
     for (QLineEdit *inner : date_->findChildren<QLineEdit *>())
         inner->setAccessibleName(date_->accessibleName());
 
