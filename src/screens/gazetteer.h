@@ -1,7 +1,8 @@
 #pragma once
 // Finding a place by name in an offline gazetteer (Debian's libgeonames:
-// about 24,000 towns with coordinates and IANA time zone). Built without it,
-// no place is ever found and coordinates are typed.
+// about 24,000 towns with coordinates and IANA time zone), through the
+// gazetteer module (sunwarden_places) loaded on the first search. Built
+// without it, no place is ever found and coordinates are typed.
 
 #include <string>
 #include <string_view>
@@ -23,5 +24,12 @@ std::vector<Place> findPlaces(std::string_view text, int maxCount = 20);
 
 // "Atlanta, Georgia, United States"
 std::string placeLabel(const Place &place);
+
+// The gazetteer module's entry: `const PlacesModule *sunwardenPlacesModule()`.
+struct PlacesModule {
+    std::vector<Place> (*find)(std::string_view text, int maxCount);
+};
+inline constexpr const char *kPlacesModule = "sunwarden_places";
+inline constexpr const char *kPlacesModuleEntry = "sunwardenPlacesModule";
 
 }  // namespace sunwarden

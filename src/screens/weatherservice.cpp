@@ -1,22 +1,17 @@
 #include "screens/weatherservice.h"
 
 #include "buildsettings.h"
+#include "screens/modules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimeZone>
 
 #include <map>
 
 namespace sunwarden {
 
 namespace {
-
-constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
 // A quantity of the forecast by UTC hour (minutes since 1970), in fixed units.
 using HourValues = std::map<std::int64_t, double>;
@@ -268,10 +263,15 @@ ServicePoint parseServicePoint(const QByteArray &json)
     return p;
 }
 
-WeatherServiceClient::WeatherServiceClient(QObject *parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this))
+std::unique_ptr<HttpGetter> makeHttpGetter(QString *why)
 {
+    using Make = HttpGetter *(*)();
+    if (auto make = reinterpret_cast<Make>(moduleEntry(kHttpModule, kHttpModuleEntry, why)))
+        return std::unique_ptr<HttpGetter>(make());
+    return nullptr;
 }
+
+WeatherServiceClient::WeatherServiceClient(QObject *parent) : QObject(parent) {}
 
 WeatherServiceClient::~WeatherServiceClient()
 {
@@ -288,6 +288,15 @@ QByteArray WeatherServiceClient::userAgent()
 void WeatherServiceClient::fetch(double latitude, double longitude)
 {
     cancel();
+    if (!http_) {
+        QString why;
+        http_ = makeHttpGetter(&why);
+        if (!http_) {
+            emit failed(QStringLiteral("Sunwarden cannot fetch forecasts: %1. Paste a forecast or open a file.")
+                            .arg(why));
+            return;
+        }
+    }
     point_ = {};
     QUrl url = base_;
     // The service answers four decimals at most.
@@ -299,67 +308,58 @@ void WeatherServiceClient::fetch(double latitude, double longitude)
 
 void WeatherServiceClient::cancel()
 {
-    if (QNetworkReply *r = reply_.data()) {
-        reply_.clear();
-        r->disconnect(this);
-        r->abort();
-        r->deleteLater();
-    }
+    if (http_)
+        http_->cancel();
+    busy_ = false;
 }
 
 void WeatherServiceClient::get(const QUrl &url, bool gridStep)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setRawHeader("Accept", "application/geo+json");
-    request.setTransferTimeout(timeoutMs_);
-    QNetworkReply *reply = network_->get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, gridStep] { replied(reply, gridStep); });
-    // A week's forecast is a few hundred kilobytes; far more is no forecast.
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received <= kMaxReplyBytes || reply_ != reply)
-            return;
-        cancel();
-        emit failed(QStringLiteral("The weather service's answer was far too large for a forecast; it was not used."));
-    });
+    HttpRequest request;
+    request.url = url;
+    request.userAgent = userAgent();
+    request.accept = "application/geo+json";
+    request.timeoutMs = timeoutMs_;
+    busy_ = true;
+    http_->get(request, [this, gridStep](const HttpAnswer &answer) { replied(answer, gridStep); });
 }
 
-void WeatherServiceClient::replied(QNetworkReply *reply, bool gridStep)
+void WeatherServiceClient::replied(const HttpAnswer &answer, bool gridStep)
 {
-    reply->deleteLater();
-    if (reply_ != reply)
+    busy_ = false;
+    using O = HttpAnswer::Outcome;
+    switch (answer.outcome) {
+    case O::TooLarge:
+        emit failed(QStringLiteral("The weather service's answer was far too large for a forecast; it was not used."));
         return;
-    reply_.clear();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    if (status == 404 && !gridStep) {
+    case O::TimedOut:
+        emit failed(QStringLiteral("The US weather service did not answer within %1 seconds. Try again later, or "
+                                   "paste a forecast.")
+                        .arg(timeoutMs_ / 1000.0));
+        return;
+    case O::Unreachable:
+        emit failed(QStringLiteral("Sunwarden could not reach the US weather service (%1). Check the internet "
+                                   "connection, or paste a forecast.")
+                        .arg(answer.errorString));
+        return;
+    case O::Answered:
+        break;
+    }
+    if (answer.status == 404 && !gridStep) {
         emit failed(QStringLiteral("The US weather service has no forecast for this place. It covers the United States "
                                    "and its territories only; elsewhere, paste a forecast or open a CSV file."));
         return;
     }
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
-        emit failed(QStringLiteral("The US weather service did not answer within %1 seconds. Try again later, or "
-                                   "paste a forecast.")
-                        .arg(timeoutMs_ / 1000));
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        emit failed(QStringLiteral("Sunwarden could not reach the US weather service (%1). Check the internet "
-                                   "connection, or paste a forecast.")
-                        .arg(reply->errorString()));
-        return;
-    }
-    if (status >= 400 || reply->error() != QNetworkReply::NoError) {
-        QString problem = problemOf(QJsonDocument::fromJson(body).object());
+    if (answer.status != 200) {
+        QString problem = problemOf(QJsonDocument::fromJson(answer.body).object());
         if (problem.isEmpty())
-            problem = QStringLiteral("HTTP %1").arg(status);
+            problem = QStringLiteral("HTTP %1").arg(answer.status);
         emit failed(QStringLiteral("The US weather service could not give the forecast (%1). Try again later.")
                         .arg(problem));
         return;
     }
     if (!gridStep) {
-        point_ = parseServicePoint(body);
+        point_ = parseServicePoint(answer.body);
         if (!point_.error.isEmpty()) {
             emit failed(point_.error);
             return;
@@ -376,7 +376,7 @@ void WeatherServiceClient::replied(QNetworkReply *reply, bool gridStep)
         get(grid, true);
         return;
     }
-    emit fetched(body, point_.timeZone, point_.place);
+    emit fetched(answer.body, point_.timeZone, point_.place);
 }
 
 }  // namespace sunwarden

@@ -7,18 +7,16 @@
 // two documents without blocking the window.
 
 #include "models/dayplan.h"
+#include "screens/httpgetter.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace sunwarden {
 
@@ -62,7 +60,7 @@ public:
 
     void fetch(double latitude, double longitude);
     void cancel();
-    bool busy() const { return !reply_.isNull(); }
+    bool busy() const { return busy_; }
 
     static QByteArray userAgent();
 
@@ -73,10 +71,10 @@ signals:
 
 private:
     void get(const QUrl &url, bool gridStep);
-    void replied(QNetworkReply *reply, bool gridStep);
+    void replied(const HttpAnswer &answer, bool gridStep);
 
-    QNetworkAccessManager *network_;
-    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<HttpGetter> http_;  // the network module's, on the first fetch
+    bool busy_ = false;
     QUrl base_{QStringLiteral("https://api.weather.gov")};
     int timeoutMs_ = 20000;
     ServicePoint point_;

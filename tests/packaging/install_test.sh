@@ -30,6 +30,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 if readelf -S -W "$prefix/bin/sunwarden" | grep -qE ' \.(symtab|debug_[a-z]+) '; then
   fail "the installed program is not stripped"
 fi
+# The network stack and the gazetteer are modules loaded on first use, not
+# libraries the program loads at start-up.
+needed=$(readelf -d "$prefix/bin/sunwarden" | grep NEEDED || true)
+if grep -qiE 'Qt6Network|geonames|libgio' <<<"$needed"; then
+  fail "the program links at start-up what its modules should load: $needed"
+fi
+for module in sunwarden_http sunwarden_places; do
+  [ -n "$(find "$prefix/lib" -name "$module.so")" ] || fail "no $module module installed"
+done
 docs="$prefix/share/sunwarden/documents"
 # Every document the build tree holds, the filled-in contact page among them.
 built=$(find "$build/bin/documents" -name '*.rtf' | wc -l)

@@ -7,6 +7,7 @@
 #include "documents/richtextpane.h"
 #include "documents/shellopen.h"
 #include "screens/messagebox.h"
+#include "screens/modules.h"
 #include "screens/screenregistry.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ inline void setUpScreens()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_TEST_DOCUMENTS_DIR));
+    setModuleFolderForTesting(QStringLiteral(SUNWARDEN_TEST_MODULE_DIR));
     setMessageSink([](QWidget *, const QString &text) { recorder().messages << text; });
     setWebLinkOpenerForTesting([](const QString &address) { recorder().links << address; });
 }

@@ -459,6 +459,24 @@ private slots:
         QCOMPARE(hours()->rowCount(), 0);
     }
 
+    void withoutTheNetworkModule()
+    {
+        // A build or installation without the network module still plans
+        // from rows and files, and says why it cannot fetch.
+        closeAllScreens();
+        QTemporaryDir empty;
+        setModuleFolderForTesting(empty.path());
+        reg().show(D);
+        setPlace(QStringLiteral("America/New_York"), QDate(2026, 7, 15));
+        click(D, "cmdFetch");
+        setModuleFolderForTesting(QStringLiteral(SUNWARDEN_TEST_MODULE_DIR));
+        QCOMPARE(recorder().messages.size(), 1);
+        QVERIFY2(recorder().messages.first().startsWith(
+                     QStringLiteral("Sunwarden cannot fetch forecasts: the module sunwarden_http could not be loaded")),
+                 qPrintable(recorder().messages.first()));
+        QVERIFY(child<QPushButton>(D, "cmdFetch")->isEnabled());
+    }
+
     void fetchNeedsCoordinates()
     {
         QVERIFY(retype(D, "txtLatitude", QString()));
