@@ -69,6 +69,7 @@ constexpr CalculatorItem kCalculators[] = {
     {"Indoor Use", std::nullopt, docs::IndoorUse},
     {"Event Safety Calculator", Screen::EventSafety, {}},
     {"Field WBGT from Wind and Sun", Screen::FieldWbgt, {}},
+    {"Log of Readings", Screen::Log, {}},
 };
 
 template <typename Item>
@@ -119,7 +120,7 @@ DirectoryScreen::DirectoryScreen(QWidget *parent) : ScreenBase(Screen::Directory
     contentsLabel(this, "lblChooseCalcContents",
                   QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - Airport Dew Point to WBGT "
                                  "Calculator - Heat Index Calculator - Indoor Use - Event Safety Calculator - Field WBGT "
-                                 "from Wind and Sun"),
+                                 "from Wind and Sun - Log of Readings"),
                   twips(240, 720, 8895, 615));
 
     guidelines_ = list(this, "cboGuidelines", twips(240, 1800, 8895, 420), font, ListKind::NoTyping,

@@ -13,6 +13,7 @@
 #include "screens/fieldwbgtscreen.h"
 #include "screens/heatindex.h"
 #include "screens/heatindexwbgt.h"
+#include "screens/logscreen.h"
 #include "screens/readmeviewer.h"
 #include "screens/slingpsychrometer.h"
 #include "screens/splashscreen.h"
@@ -48,6 +49,7 @@ constexpr ScreenRow kScreens[] = {
     {Screen::HeatIndex, "frmHeatIndex", make<HeatIndexScreen>},
     {Screen::EventSafety, "frm_Event_Safety_Calc", make<EventSafetyScreen>},
     {Screen::FieldWbgt, "frmFieldWBGT", make<FieldWbgtScreen>},
+    {Screen::Log, "frmLog", make<LogScreen>},
     {Screen::ReadMeViewer, "frmReadMeViewer", make<ReadMeViewer>},
 };
 
