@@ -62,6 +62,12 @@ static_assert(std::size(kMigrations) == ReadingsLog::kSchemaVersion, "one step p
 // SQLite's primary result codes that the user is told about.
 enum SqliteCode { Busy = 5, Locked = 6, Corrupt = 11, NotADatabase = 26 };
 
+// An empty text is stored as '' rather than NULL: every text column is NOT NULL.
+QString notNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 const QString kTakenFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 QString figuresJson(const QList<LogFigure> &figures)
@@ -284,14 +290,14 @@ std::optional<QList<qint64>> ReadingsLog::save(const QList<LogEntry> &entries)
     for (const LogEntry &e : entries) {
         q.addBindValue(savedAt);
         q.addBindValue(e.takenAt.toString(kTakenFormat));
-        q.addBindValue(e.place);
-        q.addBindValue(e.sport);
-        q.addBindValue(e.source);
+        q.addBindValue(notNull(e.place));
+        q.addBindValue(notNull(e.sport));
+        q.addBindValue(notNull(e.source));
         q.addBindValue(figuresJson(e.figures));
-        q.addBindValue(e.hazard);
-        q.addBindValue(e.guidance);
-        q.addBindValue(e.team);
-        q.addBindValue(e.action);
+        q.addBindValue(notNull(e.hazard));
+        q.addBindValue(notNull(e.guidance));
+        q.addBindValue(notNull(e.team));
+        q.addBindValue(notNull(e.action));
         q.addBindValue(e.corrects > 0 ? QVariant(e.corrects) : QVariant(QMetaType::fromType<qint64>()));
         if (!q.exec()) {
             fail(tr("saved to"), q.lastError().databaseText(), q.lastError().nativeErrorCode().toInt());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
@@ -33,6 +34,8 @@ inline Recorder &recorder()
 // Call from initTestCase().
 inline void setUpScreens()
 {
+    // The log of readings and the settings go to a test folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication::setQuitOnLastWindowClosed(false);
     setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_TEST_DOCUMENTS_DIR));
     setMessageSink([](QWidget *, const QString &text) { recorder().messages << text; });
