@@ -256,7 +256,9 @@ LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lblLogStatus"));
     status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The path can be selected and copied, for a backup.
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    status_->setAccessibleName(tr("Where the log is kept"));
 
     correct_ = new QPushButton(tr("Correct\u2026"), this);
     correct_->setObjectName(QStringLiteral("cmdCorrect"));
@@ -309,6 +311,11 @@ LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
         ScreenRegistry::instance().show(Screen::Directory);
         closeByProgram();
     });
+
+    // The date fields' text parts speak with their field's name.
+    for (QDateEdit *d : {from_, to_})
+        for (QLineEdit *inner : d->findChildren<QLineEdit *>())
+            inner->setAccessibleName(d == from_ ? tr("From") : tr("To"));
 
     setTabOrder(school_, from_);
     setTabOrder(from_, to_);

@@ -1,11 +1,13 @@
 #include "screens/readingslog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QHash>
+#include <QJsonObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,7 +16,6 @@
 
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 
 namespace sunwarden {
 
@@ -93,9 +94,11 @@ QList<LogFigure> figuresFromJson(const QString &json)
     return figures;
 }
 
-std::unique_ptr<ReadingsLog> &logSlot()
+// The program's log belongs to the application, so it closes its file while
+// Qt SQL is still there, before the program's static data goes.
+QPointer<ReadingsLog> &logSlot()
 {
-    static std::unique_ptr<ReadingsLog> log;
+    static QPointer<ReadingsLog> log;
     return log;
 }
 
@@ -397,16 +400,16 @@ bool ReadingsLog::createAtVersionForTesting(const QString &path, int version)
 
 ReadingsLog &programLog()
 {
-    std::unique_ptr<ReadingsLog> &log = logSlot();
+    QPointer<ReadingsLog> &log = logSlot();
     if (!log)
-        log = std::make_unique<ReadingsLog>(programLogPath().isEmpty() ? ReadingsLog::defaultPath()
-                                                                       : programLogPath());
+        log = new ReadingsLog(programLogPath().isEmpty() ? ReadingsLog::defaultPath() : programLogPath(),
+                              QCoreApplication::instance());
     return *log;
 }
 
 void setProgramLogPathForTesting(const QString &path)
 {
-    logSlot().reset();
+    delete logSlot().data();
     programLogPath() = path;
 }
 

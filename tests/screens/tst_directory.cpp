@@ -96,7 +96,8 @@ void TestDirectory::window()
         calculators << list("cboChoose_Calculator")->itemText(i);
     QCOMPARE(calculators, (QStringList{"Choose Calculator", "Heat Index to WBGT Calculator",
                                        "Dew Point to WBGT Calculator", "NWS Heat Index Calculator", "Indoor Use",
-                                       "Event Safety Calculator", "Field WBGT from Wind and Sun"}));
+                                       "Event Safety Calculator", "Field WBGT from Wind and Sun",
+                                       "Log of Readings"}));
     QCOMPARE(list("cboChoose_Calculator")->currentText(), QStringLiteral("Choose Calculator"));
     QVERIFY(!list("cboChoose_Calculator")->isEditable());
     QCOMPARE(list("cboGuidelines")->count(), 10);

@@ -414,10 +414,11 @@ void TestNavigation::closeListsTable()
                  {CloseList::HeatIndexBack, Screen::HeatIndex},      {CloseList::FieldWbgtBack, Screen::FieldWbgt}};
     for (const auto &l : lists) {
         QCOMPARE(closeListScreens(l.list).front(), l.first);
-        QCOMPARE(closeListScreens(l.list).size(), size_t(l.list == CloseList::SplashDecline ? 12 : 11));
-        // The field WBGT window is closed wherever the other calculators are.
+        QCOMPARE(closeListScreens(l.list).size(), size_t(l.list == CloseList::SplashDecline ? 13 : 12));
+        // The field WBGT window and the log are closed wherever the other calculators are.
         const auto screens = closeListScreens(l.list);
         QVERIFY(std::find(screens.begin(), screens.end(), Screen::FieldWbgt) != screens.end());
+        QVERIFY(std::find(screens.begin(), screens.end(), Screen::Log) != screens.end());
     }
     QCOMPARE(closeListScreens(CloseList::ChooseSportExit).back(), Screen::ChooseSport);
     for (int i = 0; i < kCloseListCount; ++i)
