@@ -37,14 +37,19 @@ namespace {
 const QString kSettingsGroup = QStringLiteral("Log");
 const QString kSchoolKey = QStringLiteral("schoolName");
 
-QString shortTime(const QDateTime &t)
-{
-    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-}
-
 QString utcTime(const QDateTime &t)
 {
     return t.isValid() ? t.toUTC().toString(Qt::ISODate) : QString();
+}
+
+// Where the entry stands among corrections, short, for the list.
+QString shortStatus(const LogEntry &e)
+{
+    if (e.isCorrected())
+        return QObject::tr("Corrected (entry %1)").arg(e.correctedBy);
+    if (e.corrects)
+        return QObject::tr("Corrects entry %1").arg(e.corrects);
+    return {};
 }
 
 // Where the entry stands among corrections.
@@ -52,7 +57,7 @@ QString statusText(const LogEntry &e)
 {
     QStringList parts;
     if (e.isCorrected())
-        parts << QObject::tr("Corrected %1 by entry %2").arg(shortTime(e.correctedAt.toLocalTime())).arg(e.correctedBy);
+        parts << QObject::tr("Corrected %1 by entry %2").arg(logTime(e.correctedAt.toLocalTime())).arg(e.correctedBy);
     if (e.corrects)
         parts << QObject::tr("Correction of entry %1").arg(e.corrects);
     return parts.join(QStringLiteral("; "));
@@ -99,16 +104,18 @@ public:
         }
         if (role == Qt::ToolTipRole && index.column() == Action)
             return e.action;
+        if (role == Qt::ToolTipRole && index.column() == Status)
+            return statusText(e);
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
-        case Taken: return shortTime(e.takenAt);
+        case Taken: return logTime(e.takenAt);
         case Sport: return e.sport;
         case Team: return firstLineOf(e.team);
         case Source: return e.source;
         case Hazard: return e.hazard;
         case Action: return firstLineOf(e.action);
-        case Status: return statusText(e);
+        case Status: return shortStatus(e);
         default: return {};
         }
     }
@@ -145,7 +152,7 @@ QByteArray logCsv(const QList<LogEntry> &entries)
     QByteArray csv("\xEF\xBB\xBF");
     csv += record(logCsvHeader());
     for (const LogEntry &e : entries) {
-        csv += record({QString::number(e.id), utcTime(e.savedAt), e.takenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+        csv += record({QString::number(e.id), utcTime(e.savedAt), logTime(e.takenAt),
                        e.place, e.sport, e.source, figuresText(e.figures, QStringLiteral("; ")), e.hazard,
                        e.guidance, e.team, e.action, e.corrects ? QString::number(e.corrects) : QString(),
                        e.correctedBy ? QString::number(e.correctedBy) : QString(), utcTime(e.correctedAt)});
@@ -174,7 +181,7 @@ std::unique_ptr<QTextDocument> logPrintout(const QList<LogEntry> &entries, const
     html += QStringLiteral("</tr></thead>");
     for (const LogEntry &e : entries) {
         html += QStringLiteral("<tr>");
-        html += cell(QString::number(e.id)) + cell(shortTime(e.takenAt)) + cell(e.sport) + cell(e.team) +
+        html += cell(QString::number(e.id)) + cell(logTime(e.takenAt)) + cell(e.sport) + cell(e.team) +
                 cell(e.source) + cell(e.place) + cell(figuresText(e.figures, QStringLiteral("\n"))) + cell(e.hazard) +
                 cell(e.guidance) + cell(e.action) + cell(statusText(e));
         html += QStringLiteral("</tr>");
@@ -197,6 +204,8 @@ LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
         auto *l = new QLabel(caption, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setBuddy(buddy);
+        // Room for a last letter that reaches past its advance ("o" in "To").
+        l->setMinimumWidth(l->sizeHint().width() + 3);
         return l;
     };
 
@@ -245,7 +254,7 @@ LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[ColumnCount] = {120, 110, 160, 170, 60, 220, 150};
+    const int widths[ColumnCount] = {120, 100, 140, 160, 60, 200, 140};
     for (int c = 0; c < ColumnCount; ++c)
         table_->setColumnWidth(c, widths[c]);
 

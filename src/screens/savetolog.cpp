@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -126,6 +125,11 @@ QString escaped(const QString &text)
 
 }  // namespace
 
+QString logTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+}
+
 QString figuresText(const QList<LogFigure> &figures, const QString &separator)
 {
     QStringList parts;
@@ -144,9 +148,8 @@ QString entryHtml(const LogEntry &e)
     html += QStringLiteral("<table cellspacing=\"2\" cellpadding=\"2\">");
     if (e.id)
         row(QObject::tr("Entry"), QString::number(e.id));
-    row(QObject::tr("Reading taken"), QLocale().toString(e.takenAt, QLocale::ShortFormat));
-    if (e.savedAt.isValid())
-        row(QObject::tr("Saved"), QLocale().toString(e.savedAt.toLocalTime(), QLocale::ShortFormat));
+    row(QObject::tr("Reading taken"), logTime(e.takenAt));
+    row(QObject::tr("Saved"), logTime(e.savedAt.toLocalTime()));
     row(QObject::tr("Source"), e.source);
     row(QObject::tr("Sport"), e.sport);
     row(QObject::tr("Place"), e.place);
@@ -161,7 +164,7 @@ QString entryHtml(const LogEntry &e)
     if (e.isCorrected())
         row(QObject::tr("Corrected"), QObject::tr("by entry %1, saved %2")
                                           .arg(e.correctedBy)
-                                          .arg(QLocale().toString(e.correctedAt.toLocalTime(), QLocale::ShortFormat)));
+                                          .arg(logTime(e.correctedAt.toLocalTime())));
     html += QStringLiteral("</table>");
     return html;
 }
@@ -187,9 +190,12 @@ SaveToLogDialog::SaveToLogDialog(const LogEntry &entry, Purpose purpose, QWidget
     summary_ = new QTextBrowser(this);
     summary_->setObjectName(QStringLiteral("txtLogSummary"));
     summary_->setAccessibleName(tr("What will be saved"));
+    // The summary gives what the user cannot change; the fields below it the rest.
     LogEntry shown = entry_;
     shown.id = 0;
     shown.savedAt = {};
+    shown.takenAt = {};
+    shown.place.clear();
     shown.team.clear();
     shown.action.clear();
     summary_->setHtml(entryHtml(shown));
@@ -207,6 +213,8 @@ SaveToLogDialog::SaveToLogDialog(const LogEntry &entry, Purpose purpose, QWidget
     action_->setObjectName(QStringLiteral("txtAction"));
     action_->setPlaceholderText(tr("e.g. practice moved to 7 am; stopped at 3:40"));
     action_->setTabChangesFocus(true);
+    action_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    action_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     action_->setFixedHeight(action_->fontMetrics().lineSpacing() * 4 + 12);
 
     auto *form = new QFormLayout;

@@ -52,6 +52,8 @@ private:
 // The entry's readings, results and the rest as an HTML fragment, for the
 // dialog and the log window.
 QString entryHtml(const LogEntry &entry);
+// A date and time as the log shows it: 2026-08-03 15:40.
+QString logTime(const QDateTime &time);
 // "Caption: value" of each figure, one after another.
 QString figuresText(const QList<LogFigure> &figures, const QString &separator);
 
