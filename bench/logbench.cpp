@@ -38,8 +38,10 @@ QList<LogEntry> season()
         e.guidance = QStringLiteral("Football: Moderate Risk");
         e.action = QStringLiteral("Practice went ahead with breaks every 20 minutes; readings again at %1:00.")
                        .arg(7 + i % 10);
+        QList<LogFigure> figures;
         for (int f = 0; f < 14; ++f)
-            e.figures.push_back({QStringLiteral("Figure %1").arg(f), QString::number(70 + (i + f) % 30), f > 8});
+            figures.push_back({QStringLiteral("Figure %1").arg(f), QString::number(70 + (i + f) % 30), f > 8});
+        e.setFigures(figures);
         entries.push_back(std::move(e));
     }
     return entries;

@@ -153,7 +153,7 @@ QByteArray logCsv(const QList<LogEntry> &entries)
     csv += record(logCsvHeader());
     for (const LogEntry &e : entries) {
         csv += record({QString::number(e.id), utcTime(e.savedAt), logTime(e.takenAt),
-                       e.place, e.sport, e.source, figuresText(e.figures, QStringLiteral("; ")), e.hazard,
+                       e.place, e.sport, e.source, figuresText(e.figures(), QStringLiteral("; ")), e.hazard,
                        e.guidance, e.team, e.action, e.corrects ? QString::number(e.corrects) : QString(),
                        e.correctedBy ? QString::number(e.correctedBy) : QString(), utcTime(e.correctedAt)});
     }
@@ -182,7 +182,7 @@ std::unique_ptr<QTextDocument> logPrintout(const QList<LogEntry> &entries, const
     for (const LogEntry &e : entries) {
         html += QStringLiteral("<tr>");
         html += cell(QString::number(e.id)) + cell(logTime(e.takenAt)) + cell(e.sport) + cell(e.team) +
-                cell(e.source) + cell(e.place) + cell(figuresText(e.figures, QStringLiteral("\n"))) + cell(e.hazard) +
+                cell(e.source) + cell(e.place) + cell(figuresText(e.figures(), QStringLiteral("\n"))) + cell(e.hazard) +
                 cell(e.guidance) + cell(e.action) + cell(statusText(e));
         html += QStringLiteral("</tr>");
     }

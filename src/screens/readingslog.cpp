@@ -71,6 +71,33 @@ QString notNull(const QString &text)
 
 const QString kTakenFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
+// "yyyy-MM-ddTHH:mm:ss" and any milliseconds after it (the zone is the one
+// given, as this program writes them): read by hand, since a long log has thousands and
+// QDateTime::fromString is slow. Anything else goes to QDateTime::fromString.
+QDateTime readTime(const QString &text, Qt::TimeSpec spec)
+{
+    const QStringView s(text);
+    const auto number = [&s](qsizetype at, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (s.size() >= 19 && s[4] == u'-' && s[7] == u'-' && s[10] == u'T' && s[13] == u':' && s[16] == u':') {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const bool millis = s.size() >= 23 && s[19] == u'.';
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), millis ? number(20, 3) : 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, spec);
+    }
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return spec == Qt::UTC ? parsed.toUTC() : parsed;
+}
+
 QString figuresJson(const QList<LogFigure> &figures)
 {
     QJsonArray array;
@@ -109,6 +136,17 @@ QString &programLogPath()
 }
 
 }  // namespace
+
+QList<LogFigure> LogEntry::figures() const
+{
+    return storedFigures_.isEmpty() ? figures_ : figuresFromJson(storedFigures_);
+}
+
+void LogEntry::setFigures(QList<LogFigure> figures)
+{
+    figures_ = std::move(figures);
+    storedFigures_.clear();
+}
 
 ReadingsLog::ReadingsLog(const QString &path, QObject *parent)
     : QObject(parent), path_(path),
@@ -296,7 +334,7 @@ std::optional<QList<qint64>> ReadingsLog::save(const QList<LogEntry> &entries)
         q.addBindValue(notNull(e.place));
         q.addBindValue(notNull(e.sport));
         q.addBindValue(notNull(e.source));
-        q.addBindValue(figuresJson(e.figures));
+        q.addBindValue(e.storedFigures_.isEmpty() ? figuresJson(e.figures_) : e.storedFigures_);
         q.addBindValue(notNull(e.hazard));
         q.addBindValue(notNull(e.guidance));
         q.addBindValue(notNull(e.team));
@@ -343,12 +381,12 @@ QList<LogEntry> ReadingsLog::entries()
     while (q.next()) {
         LogEntry e;
         e.id = q.value(0).toLongLong();
-        e.savedAt = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
-        e.takenAt = QDateTime::fromString(q.value(2).toString(), kTakenFormat);
+        e.savedAt = readTime(q.value(1).toString(), Qt::UTC);
+        e.takenAt = readTime(q.value(2).toString(), Qt::LocalTime);
         e.place = q.value(3).toString();
         e.sport = q.value(4).toString();
         e.source = q.value(5).toString();
-        e.figures = figuresFromJson(q.value(6).toString());
+        e.storedFigures_ = q.value(6).toString();
         e.hazard = q.value(7).toString();
         e.guidance = q.value(8).toString();
         e.team = q.value(9).toString();

@@ -26,8 +26,7 @@ struct LogEntry {
     QDateTime takenAt;    // the local date and time of the reading, as the coach's clock showed it
     QString place;
     QString sport;
-    QString source;       // the window's title, as the user knows it
-    QList<LogFigure> figures;
+    QString source;       // the window's name, as the user knows it
     QString hazard;       // "1" to "5", or empty where the window rates none
     QString guidance;     // the title of the guidance shown
     QString team;         // the session or team
@@ -38,6 +37,17 @@ struct LogEntry {
     QDateTime correctedAt;
 
     bool isCorrected() const { return correctedBy != 0; }
+
+    // Every reading and result with its caption, in the window's order.
+    QList<LogFigure> figures() const;
+    void setFigures(QList<LogFigure> figures);
+
+private:
+    friend class ReadingsLog;
+    QList<LogFigure> figures_;
+    // A listed entry keeps its figures as the file holds them until they are
+    // asked for: a long log lists without reading every figure.
+    QString storedFigures_;
 };
 
 // One log file. It opens on first use, never when the program starts; a file

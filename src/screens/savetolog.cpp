@@ -75,6 +75,7 @@ LogEntry entryFromWindow(const ScreenBase *window, const RichTextPane *pane)
     e.takenAt = takenAt(window);
     e.hazard = hazardLevel(window);
     e.guidance = documentTitle(pane->document());
+    QList<LogFigure> figures;
     for (const ShownFigure &f : window->shownFigures()) {
         if (f.value.isEmpty())
             continue;
@@ -83,17 +84,21 @@ LogEntry entryFromWindow(const ScreenBase *window, const RichTextPane *pane)
         else if (f.caption == QStringLiteral("Place"))
             e.place = f.value;
         else
-            e.figures.push_back({f.caption, f.value, f.kind == ShownFigure::Kind::Result});
+            figures.push_back({f.caption, f.value, f.kind == ShownFigure::Kind::Result});
     }
+    e.setFigures(std::move(figures));
     return e;
 }
 
 bool sameFigures(const LogEntry &a, const LogEntry &b)
 {
-    if (a.sport != b.sport || a.place != b.place || a.hazard != b.hazard || a.figures.size() != b.figures.size())
+    if (a.sport != b.sport || a.place != b.place || a.hazard != b.hazard)
         return false;
-    for (qsizetype i = 0; i < a.figures.size(); ++i)
-        if (a.figures[i].caption != b.figures[i].caption || a.figures[i].value != b.figures[i].value)
+    const QList<LogFigure> fa = a.figures(), fb = b.figures();
+    if (fa.size() != fb.size())
+        return false;
+    for (qsizetype i = 0; i < fa.size(); ++i)
+        if (fa[i].caption != fb[i].caption || fa[i].value != fb[i].value)
             return false;
     return true;
 }
@@ -153,7 +158,7 @@ QString entryHtml(const LogEntry &e)
     row(QObject::tr("Source"), e.source);
     row(QObject::tr("Sport"), e.sport);
     row(QObject::tr("Place"), e.place);
-    for (const LogFigure &f : e.figures)
+    for (const LogFigure &f : e.figures())
         row(f.caption, f.value);
     row(QObject::tr("Hazard level"), e.hazard);
     row(QObject::tr("Guidance"), e.guidance);

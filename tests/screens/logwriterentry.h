@@ -18,8 +18,10 @@ inline LogEntry writerEntry(const QString &writer, int n)
     e.guidance = QStringLiteral("Guidance for entry %1").arg(n);
     // Long enough that a save spans several pages of the file.
     e.action = QStringLiteral("%1 entry %2: practice moved, \"quoted\", line\nbreak; ").arg(writer).arg(n).repeated(200);
+    QList<LogFigure> figures;
     for (int i = 0; i < 20; ++i)
-        e.figures.push_back({QStringLiteral("Figure %1").arg(i), QStringLiteral("%1.%2").arg(n).arg(i), i >= 10});
+        figures.push_back({QStringLiteral("Figure %1").arg(i), QStringLiteral("%1.%2").arg(n).arg(i), i >= 10});
+    e.setFigures(figures);
     return e;
 }
 

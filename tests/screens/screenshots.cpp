@@ -121,9 +121,9 @@ int main(int argc, char *argv[])
         e.place = QStringLiteral("Main field");
         e.hazard = QString::fromLatin1(hazard);
         e.guidance = QStringLiteral("Football: High Risk");
-        e.figures = {{QStringLiteral("Dry Bulb Temp in \u00b0F"), QStringLiteral("90"), false},
+        e.setFigures({{QStringLiteral("Dry Bulb Temp in \u00b0F"), QStringLiteral("90"), false},
                      {QStringLiteral("Relative Humidity in %"), QStringLiteral("50"), false},
-                     {QStringLiteral("WBGT (\u00b1 2.0\u00b0) in \u00b0F"), QString::fromLatin1(wbgt), true}};
+                     {QStringLiteral("WBGT (\u00b1 2.0\u00b0) in \u00b0F"), QString::fromLatin1(wbgt), true}});
         return e;
     };
     if (const auto ids = programLog().save({reading("2026-08-03 15:30", "Football", "Varsity", "went ahead", "84.5", "3"),

@@ -108,7 +108,7 @@ LogEntry entry(const QString &taken, const QString &sport, const QString &team, 
     e.action = action;
     e.source = QStringLiteral("Airport Data");
     e.hazard = QStringLiteral("3");
-    e.figures = {{QStringLiteral("WBGT (± 2.0°) in °F"), QStringLiteral("84.5"), true}};
+    e.setFigures({{QStringLiteral("WBGT (± 2.0°) in °F"), QStringLiteral("84.5"), true}});
     return e;
 }
 
@@ -239,14 +239,15 @@ void TestLogScreen::savesFromEachWindow()
     QCOMPARE(e.guidance, firstLine(guidance(screen)));
     QVERIFY(!e.guidance.isEmpty());
     QCOMPARE(!e.hazard.isEmpty(), hasHazard);
-    const QString figures = figuresText(e.figures, QStringLiteral("\n"));
+    const QString figures = figuresText(e.figures(), QStringLiteral("\n"));
     QVERIFY2(figures.contains(result), qPrintable(figures));
     // Every figure the window showed with a value is in the entry.
     for (const ShownFigure &f : window->shownFigures())
         if (!f.value.isEmpty() && f.kind != ShownFigure::Kind::Sport && f.caption != QStringLiteral("Sport") &&
             f.caption != QStringLiteral("Place"))
             QVERIFY2(figures.contains(f.caption + QStringLiteral(": ") + f.value), qPrintable(f.caption));
-    QVERIFY(std::any_of(e.figures.begin(), e.figures.end(), [](const LogFigure &f) { return f.result; }));
+    const QList<LogFigure> saved = e.figures();
+    QVERIFY(std::any_of(saved.begin(), saved.end(), [](const LogFigure &f) { return f.result; }));
 }
 
 void TestLogScreen::nothingIsSavedWithoutOk()
@@ -268,7 +269,7 @@ void TestLogScreen::savesWhatWasShownWithTheGuidance()
     QVERIFY2(answers_.note.contains(QStringLiteral("changed")), qPrintable(answers_.note));
     const QList<LogEntry> entries = programLog().entries();
     QCOMPARE(entries.size(), 1);
-    QVERIFY(figuresText(entries[0].figures, QStringLiteral("|")).contains(QStringLiteral("Dry Bulb Temp in °F: 90")));
+    QVERIFY(figuresText(entries[0].figures(), QStringLiteral("|")).contains(QStringLiteral("Dry Bulb Temp in °F: 90")));
 }
 
 void TestLogScreen::resetGreysTheActionOut()
@@ -378,7 +379,7 @@ void TestLogScreen::correctionKeepsTheOldEntry()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].action, QStringLiteral("went ahead, stopped at 3:40"));
     QCOMPARE(shown[0].corrects, *id);
-    QCOMPARE(shown[0].figures.size(), 1);  // the figures stay what they were
+    QCOMPARE(shown[0].figures().size(), 1);  // the figures stay what they were
     QCOMPARE(shown[1].id, *id);
     QCOMPARE(shown[1].action, QStringLiteral("went ahead"));
     QVERIFY(shown[1].isCorrected());

@@ -45,12 +45,13 @@ QString difference(const LogEntry &a, const LogEntry &b)
                 same(QStringLiteral("source"), a.source, b.source) + same(QStringLiteral("hazard"), a.hazard, b.hazard) +
                 same(QStringLiteral("guidance"), a.guidance, b.guidance) + same(QStringLiteral("team"), a.team, b.team) +
                 same(QStringLiteral("action"), a.action, b.action);
-    if (a.figures.size() != b.figures.size())
-        return d + QStringLiteral("figures: %1 != %2\n").arg(a.figures.size()).arg(b.figures.size());
-    for (qsizetype i = 0; i < a.figures.size(); ++i)
-        d += same(QStringLiteral("figure caption"), a.figures[i].caption, b.figures[i].caption) +
-             same(QStringLiteral("figure value"), a.figures[i].value, b.figures[i].value) +
-             same(QStringLiteral("figure kind"), QString::number(a.figures[i].result), QString::number(b.figures[i].result));
+    const QList<LogFigure> fa = a.figures(), fb = b.figures();
+    if (fa.size() != fb.size())
+        return d + QStringLiteral("figures: %1 != %2\n").arg(fa.size()).arg(fb.size());
+    for (qsizetype i = 0; i < fa.size(); ++i)
+        d += same(QStringLiteral("figure caption"), fa[i].caption, fb[i].caption) +
+             same(QStringLiteral("figure value"), fa[i].value, fb[i].value) +
+             same(QStringLiteral("figure kind"), QString::number(fa[i].result), QString::number(fb[i].result));
     return d;
 }
 
@@ -61,8 +62,7 @@ LogEntry entryWith(const QString &text)
     e.place = text;
     e.sport = QStringLiteral("Football");
     e.source = QStringLiteral("Airport Data");
-    e.figures = {{QStringLiteral("Dry Bulb Temp in °F"), QStringLiteral("95"), false},
-                 {text, text, true}};
+    e.setFigures({{QStringLiteral("Dry Bulb Temp in °F"), QStringLiteral("95"), false}, {text, text, true}});
     e.hazard = QStringLiteral("4");
     e.guidance = text;
     e.team = text;
@@ -111,6 +111,7 @@ private slots:
     void aDamagedFileIsLeftAlone_data();
     void aDamagedFileIsLeftAlone();
     void correctionsKeepTheOriginal();
+    void aLockedLogIsReportedAndWaitedFor();
     void aKilledWriterLosesNothingCommitted();
     void twoWritersAtOnceBothSucceed();
 };
@@ -231,9 +232,9 @@ void TestReadingsLog::olderLayoutsAreBroughtUpToDate()
         const LogEntry &old = entries.last();
         QCOMPARE(old.team, QStringLiteral("JV"));
         QCOMPARE(old.takenAt, QDateTime(QDate(2026, 6, 1), QTime(7, 30)));
-        QCOMPARE(old.figures.size(), 1);
-        QCOMPARE(old.figures[0].value, QStringLiteral("84.2"));
-        QVERIFY(old.figures[0].result);
+        QCOMPARE(old.figures().size(), 1);
+        QCOMPARE(old.figures()[0].value, QStringLiteral("84.2"));
+        QVERIFY(old.figures()[0].result);
     }
     RawFile raw(path_);
     QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), ReadingsLog::kSchemaVersion);
@@ -318,6 +319,26 @@ void TestReadingsLog::correctionsKeepTheOriginal()
     QCOMPARE(entries[1].action, QStringLiteral("practice went ahead"));
     QCOMPARE(entries[1].correctedBy, *correctionId);
     QCOMPARE(entries[1].correctedAt, entries[0].savedAt);
+}
+
+// Another program holding the log's write lock longer than the busy timeout:
+// the save fails with a message and changes nothing; once the lock is gone
+// the same log saves again.
+void TestReadingsLog::aLockedLogIsReportedAndWaitedFor()
+{
+    ReadingsLog log(path_);
+    QVERIFY(log.save(entryWith(QStringLiteral("before"))));
+    {
+        RawFile other(path_);
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(!log.save(entryWith(QStringLiteral("while locked"))));
+        QVERIFY2(log.problem().contains(QStringLiteral("in use by another program")), qPrintable(log.problem()));
+        QCOMPARE(log.entries().size(), 1);  // reading goes on beside a writer
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    }
+    QVERIFY2(log.save(entryWith(QStringLiteral("after"))), qPrintable(log.problem()));
+    QVERIFY(log.problem().isEmpty());
+    QCOMPARE(log.entries().size(), 2);
 }
 
 void TestReadingsLog::aKilledWriterLosesNothingCommitted()
