@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -170,8 +169,9 @@ std::unique_ptr<QTextDocument> logPrintout(const QList<LogEntry> &entries, const
         html += QStringLiteral("<h2>%1</h2>").arg(schoolName.trimmed().toHtmlEscaped());
     html += QStringLiteral("<h3>%1</h3><p>%2</p>")
                 .arg(QObject::tr("Log of Readings"),
-                     QObject::tr("Printed from Sunwarden on %1; %n entries.", nullptr, int(entries.size()))
-                         .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat)));
+                     QObject::tr("Printed from Sunwarden on %1. Entries shown: %2.")
+                         .arg(logTime(QDateTime::currentDateTime()))
+                         .arg(entries.size()));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
     for (const QString &title : {QObject::tr("Entry"), QObject::tr("Reading taken"), QObject::tr("Sport"),
                                  QObject::tr("Session or team"), QObject::tr("Source"), QObject::tr("Place"),

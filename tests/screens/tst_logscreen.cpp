@@ -417,6 +417,7 @@ void TestLogScreen::exportsAndPrintsTheShownEntries()
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString printed = logPrintout(log->shownEntries(), QStringLiteral("Jefferson High School"))->toPlainText();
     QVERIFY(printed.startsWith(QStringLiteral("Jefferson High School")));
+    QVERIFY(printed.contains(QStringLiteral("Entries shown: 1.")));
     QVERIFY(printed.contains(QStringLiteral("moved to 7 am")));
     QVERIFY(!printed.contains(QStringLiteral("went ahead")));
 }
