@@ -1,4 +1,5 @@
 // How long the program takes to answer a click: Calculate on every calculator
+// and a day plan of 24 hours (rated, tabled and drawn, within a frame of 16 ms)
 // (to all fields written and the document shown), opening the readme viewer
 // with the largest document, "Go To Calculator" and "Home". Median of
 // repeated runs, in milliseconds.
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -152,6 +154,26 @@ int main(int argc, char *argv[])
                 pick(Screen::EventSafety, "cbo_Medical", "None");
             },
             [] { click(Screen::EventSafety, "cmd_Calculate"); });
+    measure("Plan From Rows, a day of 24 hours, drawn",
+            [] {
+                reg().show(Screen::DayPlan);
+                pick(Screen::DayPlan, "cboSport", "Football");
+                type(Screen::DayPlan, "txtLatitude", "33.75");
+                type(Screen::DayPlan, "txtLongitude", "-84.39");
+                pick(Screen::DayPlan, "cboTimeZone", "America/New_York");
+                QString rows;
+                for (int h = 0; h < 24; ++h)
+                    rows += QStringLiteral("%1:00,%2,%3%,%4,Partly Cloudy\n")
+                                .arg(h, 2, 10, QLatin1Char('0'))
+                                .arg(75 + (h > 6 && h < 20 ? (h < 15 ? h - 6 : 20 - h) * 2 : 0))
+                                .arg(80 - h)
+                                .arg(2 + h % 5);
+                find<QPlainTextEdit>(Screen::DayPlan, "txtRows")->setPlainText(rows);
+            },
+            [] {
+                click(Screen::DayPlan, "cmdPlan");
+                reg().window(Screen::DayPlan)->repaint();
+            });
     test::closeAllScreens();
 
     // The largest shipped document.

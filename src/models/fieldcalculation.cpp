@@ -40,6 +40,7 @@ constexpr Range kLatitude{-90, 90, "Latitude must be from -90 to 90 degrees (sou
 constexpr Range kLongitude{-180, 180, "Longitude must be from -180 to 180 degrees (west negative)."};
 constexpr std::string_view kDewAboveAirMsg =
     "Dew Point cannot be higher than the Air Temperature. Please check both readings.";
+constexpr std::string_view kCloudEighthsMsg = "Cloud cover must be from 0 to 100 %.";
 constexpr std::string_view kSkyItemMsg = "Please pick a Cloud Cover item from the list.";
 constexpr std::string_view kModelFailedMsg =
     "The field model found no result for these readings. Please check them and try again.";
@@ -147,11 +148,16 @@ FieldCalc calculateField(const FieldFields &f)
     // Required fields; with a measured WBGT the readings are optional, but
     // tennis and baseball choose their page by the air temperature.
     if (!measuredOnly && !measured.refusal) {
+        // Any one of a solar radiation, a sky item or a forecast's cloud cover will do.
+        const std::string_view skyGiven = !f.solar.empty()     ? f.solar
+                                          : !f.skyItem.empty() ? f.skyItem
+                                          : f.cloudEighths     ? std::string_view("cloud cover")
+                                                               : std::string_view();
         const RequiredField required[] = {
             {f.airTemp, kAirMsg},
             {f.relHumidity.empty() ? f.dewPoint : f.relHumidity, kHumidityMsg},
             {f.wind, kWindMsg},
-            {f.solar.empty() ? f.skyItem : f.solar, kSkyMsg},
+            {skyGiven, kSkyMsg},
             {f.latitude, kLatitudeMsg},
             {f.longitude, kLongitudeMsg},
         };
@@ -187,7 +193,13 @@ FieldCalc calculateField(const FieldFields &f)
         return c;
     }
     std::optional<double> eighths;
-    if (!f.skyItem.empty()) {
+    if (f.cloudEighths && !(*f.cloudEighths >= 0 && *f.cloudEighths <= 8)) {
+        refuse(c, kCloudEighthsMsg);
+        return c;
+    }
+    if (f.skyItem.empty())
+        eighths = f.cloudEighths;
+    else {
         eighths = cloudEighthsFor(f.skyItem);
         if (!eighths && !solar.value) {
             refuse(c, kSkyItemMsg);

@@ -24,6 +24,9 @@ struct FieldFields {
     std::string_view airTemp, relHumidity, dewPoint, measuredWbgt;  // in the temperature unit chosen
     std::string_view wind, windHeight;                              // wind in its unit; height in metres
     std::string_view skyItem, solar, pressure;                      // sky item text, W/m², hPa
+    // A cloud cover in eighths (0 to 8) from a forecast, used when there is
+    // neither a sky item nor a solar radiation.
+    std::optional<double> cloudEighths;
     std::string_view latitude, longitude;
     std::string_view sport;
     bool celsius = false;

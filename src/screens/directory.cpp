@@ -69,6 +69,7 @@ constexpr CalculatorItem kCalculators[] = {
     {"Indoor Use", std::nullopt, docs::IndoorUse},
     {"Event Safety Calculator", Screen::EventSafety, {}},
     {"Field WBGT from Wind and Sun", Screen::FieldWbgt, {}},
+    {"When Is It Safe Today", Screen::DayPlan, {}},
     {"Log of Readings", Screen::Log, {}},
 };
 
@@ -110,9 +111,7 @@ DirectoryScreen::DirectoryScreen(QWidget *parent) : ScreenBase(Screen::Directory
     const QFont font = sans(12);
     setFont(font);
 
-    // The calculator list's frame is taller by a line for the contents'
-    // third line (the log of readings).
-    framingRectangle(this, "Shape3", twips(120, 120, 9135, 1455));
+    framingRectangle(this, "Shape3", twips(120, 120, 9135, 1335));
     framingRectangle(this, "Shape2", twips(120, 1680, 9135, 1575));
     framingRectangle(this, "Shape1", twips(120, 3480, 9135, 1815));
 
@@ -121,9 +120,8 @@ DirectoryScreen::DirectoryScreen(QWidget *parent) : ScreenBase(Screen::Directory
     NumericKeyFilter::install(calculators_);
     contentsLabel(this, "lblChooseCalcContents",
                   QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - Airport Dew Point to WBGT "
-                                 "Calculator - Heat Index Calculator - Indoor Use - Event Safety Calculator - Field WBGT "
-                                 "from Wind and Sun - Log of Readings"),
-                  twips(240, 720, 8895, 735));
+                                 "Calculator - Heat Index Calculator - Indoor Use - Event Safety Calculator"),
+                  twips(240, 720, 8895, 615));
 
     guidelines_ = list(this, "cboGuidelines", twips(240, 1800, 8895, 420), font, ListKind::NoTyping,
                        itemTexts<DocumentItem>(kGuidelines), QStringLiteral("Choose Guideline"));

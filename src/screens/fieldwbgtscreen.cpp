@@ -6,6 +6,8 @@
 #include "models/fieldcalculation.h"
 #include "models/hazard.h"
 #include "screens/choosesport.h"
+#include "screens/dayplanscreen.h"
+#include "screens/fieldlists.h"
 #include "screens/gazetteer.h"
 #include "screens/messagebox.h"
 #include "screens/readmeviewer.h"
@@ -36,26 +38,7 @@ namespace sunwarden {
 
 namespace {
 
-constexpr std::string_view kSports[] = {kFootball, kSoccer, kTennis, kDistanceRunning, kBaseball};
-
-struct WindUnitItem {
-    const char *text;
-    WindUnit unit;
-};
-constexpr WindUnitItem kWindUnits[] = {
-    {"mph", WindUnit::Mph}, {"km/h", WindUnit::Kmh}, {"m/s", WindUnit::Ms}, {"knots", WindUnit::Knots}};
-
-struct WindHeightItem {
-    const char *text;
-    const char *metres;
-};
-constexpr WindHeightItem kWindHeights[] = {
-    {"10 m (airport or forecast)", "10"},
-    {"2 m (hand-held at the field)", "2"},
-};
-
-const char *const kCelsius = "\u00b0C";
-const char *const kFahrenheit = "\u00b0F";
+using namespace fieldlists;
 
 // The window's fields and lists are the program's own, placed by layouts.
 QLineEdit *inputField(QWidget *parent, const char *name, const QString &toolTip = {})
@@ -198,12 +181,16 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     resetButton->setObjectName(QStringLiteral("cmdReset"));
     auto *readme = new QPushButton(QStringLiteral("Read Me"), this);
     readme->setObjectName(QStringLiteral("cmdReadMe"));
+    auto *dayPlan = new QPushButton(QStringLiteral("When Is It Safe Today"), this);
+    dayPlan->setObjectName(QStringLiteral("cmdDayPlan"));
+    dayPlan->setToolTip(QStringLiteral("The WBGT hour by hour for this place, from a forecast"));
     auto *backButton = new QPushButton(QStringLiteral("Back to Directory"), this);
     backButton->setObjectName(QStringLiteral("cmdBack"));
     connect(calc, &QPushButton::clicked, this, &FieldWbgtScreen::calculate);
     connect(resetButton, &QPushButton::clicked, this, &FieldWbgtScreen::reset);
     connect(readme, &QPushButton::clicked, this, &FieldWbgtScreen::openReadme);
     connect(backButton, &QPushButton::clicked, this, &FieldWbgtScreen::back);
+    connect(dayPlan, &QPushButton::clicked, this, &FieldWbgtScreen::openDayPlan);
 
     // Layout: readings on the left, results in the middle, guidance on the right.
     auto *where = new QGroupBox(QStringLiteral("Where and when"), this);
@@ -281,6 +268,7 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     buttons->addWidget(calc);
     buttons->addWidget(resetButton);
     buttons->addWidget(readme);
+    buttons->addWidget(dayPlan);
     buttons->addStretch(1);
     buttons->addWidget(backButton);
 
@@ -299,7 +287,7 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     setTabOrder(sport_, place_);
     ui::tabOrder({sport_, place_, latitude_, longitude_, date_, time_, timeZone_, airTemp_, tempUnit_, rh_, dewPoint_,
                   wind_, windUnit_, windHeight_, sky_, solar_, pressure_, builtUp_, measured_, calc, resetButton,
-                  readme, backButton});
+                  readme, dayPlan, backButton});
 
     // The selector's sport, when one was chosen there.
     if (auto *selector = qobject_cast<ChooseSportScreen *>(ScreenRegistry::instance().window(Screen::ChooseSport))) {
@@ -516,6 +504,13 @@ void FieldWbgtScreen::reset()
 void FieldWbgtScreen::openReadme()
 {
     sunwarden::openReadme(ReadmeRequest{docs::FieldWbgtFromWindAndSun, locator::FieldWbgt});
+}
+
+void FieldWbgtScreen::openDayPlan()
+{
+    rememberSettings();
+    if (auto *plan = qobject_cast<DayPlanScreen *>(ScreenRegistry::instance().show(Screen::DayPlan)))
+        plan->takeFromFieldWindow();
 }
 
 void FieldWbgtScreen::back()

@@ -42,6 +42,7 @@ private:
     void reset();
     void openReadme();
     void back();
+    void openDayPlan();
     void placePicked(int index);
     void clearResults();
     // The temperature figures' captions name the unit chosen.

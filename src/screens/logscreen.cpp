@@ -500,7 +500,7 @@ void LogScreen::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(tr("Log of Readings"));
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!askToPrint(printer, this))
+    if (!runPrintDialog(printer, this))
         return;
     logPrintout(entries, school_->text())->print(&printer);
 }

@@ -122,15 +122,6 @@ QString documentTitle(const QTextDocument *document)
     return {};
 }
 
-bool askToPrint(QPrinter &printer, QWidget *parent)
-{
-    if (const PrintDialogRunner &runner = dialogRunner())
-        return runner(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 PrintHeader printHeader(const ScreenBase *window, const RichTextPane *pane)
 {
     PrintHeader header = shownWithDocument(pane);
@@ -160,7 +151,7 @@ void printPane(ScreenBase *window, RichTextPane *pane)
     const PrintHeader header = printHeader(window, pane);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(header.title);
-    if (!askToPrint(printer, window))
+    if (!runPrintDialog(printer, window))
         return;
     printDocument(*pane->document(), header, &printer);
 }
@@ -182,6 +173,15 @@ void offerPrinting(ScreenBase *window)
     });
     QObject::connect(print, &QAction::triggered, window, [window, pane] { printPane(window, pane); });
     QObject::connect(pane, &RichTextPane::printRequested, window, [window, pane] { printPane(window, pane); });
+}
+
+bool runPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    if (const PrintDialogRunner &runner = dialogRunner())
+        return runner(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void setPrintDialogForTesting(PrintDialogRunner runner)

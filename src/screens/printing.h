@@ -31,9 +31,8 @@ void printPane(ScreenBase *window, RichTextPane *pane);
 // The document's own title: its first line with any text on it.
 QString documentTitle(const QTextDocument *document);
 
-// The print dialog (or what a test put in its place): true when the user
-// chose to print on the printer it set up.
-bool askToPrint(QPrinter &printer, QWidget *parent);
+// The print dialog for a printer of the caller's; true when the user chose to print.
+bool runPrintDialog(QPrinter &printer, QWidget *parent);
 
 // Tests stand in for the print dialog: the function sets the printer up and
 // says whether to print. An empty function restores the dialog.

@@ -45,6 +45,7 @@ constexpr LocatorTarget kLocators[] = {
     {locator::HeatIndex, Screen::HeatIndex},
     {locator::EventSafety, Screen::EventSafety},
     {locator::FieldWbgt, Screen::FieldWbgt},
+    {locator::DayPlan, Screen::DayPlan},
     {"", Screen::Directory},
 };
 

@@ -22,6 +22,7 @@ enum class Screen {
     HeatIndex,          // frmHeatIndex
     EventSafety,        // frm_Event_Safety_Calc
     FieldWbgt,          // frmFieldWBGT
+    DayPlan,            // frmDayPlan
     Log,                // frmLog
     ReadMeViewer,       // frmReadMeViewer: keep it last
 };

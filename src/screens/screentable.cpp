@@ -6,6 +6,7 @@
 #include "screens/aboutscreen.h"
 #include "screens/airportdata.h"
 #include "screens/choosesport.h"
+#include "screens/dayplanscreen.h"
 #include "screens/dewpoint.h"
 #include "screens/digitalpsychrometer.h"
 #include "screens/directory.h"
@@ -49,6 +50,7 @@ constexpr ScreenRow kScreens[] = {
     {Screen::HeatIndex, "frmHeatIndex", make<HeatIndexScreen>},
     {Screen::EventSafety, "frm_Event_Safety_Calc", make<EventSafetyScreen>},
     {Screen::FieldWbgt, "frmFieldWBGT", make<FieldWbgtScreen>},
+    {Screen::DayPlan, "frmDayPlan", make<DayPlanScreen>},
     {Screen::Log, "frmLog", make<LogScreen>},
     {Screen::ReadMeViewer, "frmReadMeViewer", make<ReadMeViewer>},
 };

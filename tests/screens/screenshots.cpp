@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -98,6 +99,18 @@ int main(int argc, char *argv[])
         pick(f, "cboSky", QStringLiteral("Sunny"));
         click(f, "cmdCalculate");
         ok = save(w, file(screenName(f) + QStringLiteral("-calculated"))) && ok;
+
+        // Its day plan, from rows pasted for the same day.
+        click(f, "cmdDayPlan");
+        const Screen d = Screen::DayPlan;
+        QString rows;
+        const int air[] = {76, 75, 77, 80, 83, 86, 88, 90, 92, 93, 94, 94, 93, 91, 88, 85, 82, 80};
+        const int rh[] = {85, 88, 80, 70, 62, 56, 52, 48, 45, 43, 42, 42, 43, 46, 52, 58, 64, 70};
+        for (int i = 0; i < 18; ++i)
+            rows += QStringLiteral("%1:00\t%2\t%3%\t5\tSunny\n").arg(i + 5, 2, 10, QLatin1Char('0')).arg(air[i]).arg(rh[i]);
+        child<QPlainTextEdit>(d, "txtRows")->setPlainText(rows + QStringLiteral("23:00\t1000\t40%\t5\tSunny\n"));
+        click(d, "cmdPlan");
+        ok = save(reg().window(d), file(screenName(d))) && ok;
         closeAllScreens();
     }
 

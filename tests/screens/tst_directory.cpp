@@ -97,7 +97,7 @@ void TestDirectory::window()
     QCOMPARE(calculators, (QStringList{"Choose Calculator", "Heat Index to WBGT Calculator",
                                        "Dew Point to WBGT Calculator", "NWS Heat Index Calculator", "Indoor Use",
                                        "Event Safety Calculator", "Field WBGT from Wind and Sun",
-                                       "Log of Readings"}));
+                                       "When Is It Safe Today", "Log of Readings"}));
     QCOMPARE(list("cboChoose_Calculator")->currentText(), QStringLiteral("Choose Calculator"));
     QVERIFY(!list("cboChoose_Calculator")->isEditable());
     QCOMPARE(list("cboGuidelines")->count(), 10);
@@ -107,10 +107,11 @@ void TestDirectory::window()
     QCOMPARE(list("cboGuidelines")->currentIndex(), -1);
     QCOMPARE(list("cboReferences")->currentIndex(), -1);
 
-    // The contents labels are fixed captions that do not follow the lists.
-    QVERIFY(child<QLabel>(Screen::Directory, "lblChooseCalcContents")
-                ->text()
-                .startsWith(QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - ")));
+    // The contents labels are fixed captions that do not follow the lists:
+    // the calculators added to the list leave the caption as it was.
+    QCOMPARE(child<QLabel>(Screen::Directory, "lblChooseCalcContents")->text(),
+             QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - Airport Dew Point to WBGT Calculator - "
+                            "Heat Index Calculator - Indoor Use - Event Safety Calculator"));
     QVERIFY(child<QLabel>(Screen::Directory, "lblChooseReferenceContents")
                 ->text()
                 .endsWith(QStringLiteral(" - Sling Psychrometer to WBGT")));
@@ -244,6 +245,8 @@ void TestDirectory::calculatorItems_data()
     QTest::newRow("NWS heat index") << "NWS Heat Index Calculator" << Screen::HeatIndex;
     QTest::newRow("event safety") << "Event Safety Calculator" << Screen::EventSafety;
     QTest::newRow("field WBGT") << "Field WBGT from Wind and Sun" << Screen::FieldWbgt;
+    QTest::newRow("day plan") << "When Is It Safe Today" << Screen::DayPlan;
+    QTest::newRow("log") << "Log of Readings" << Screen::Log;
 }
 
 void TestDirectory::calculatorItems()

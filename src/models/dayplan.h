@@ -1,0 +1,127 @@
+#pragma once
+// The plan for a day: hourly readings from pasted rows, a CSV file or a
+// forecast, each rated exactly as the field WBGT window rates one reading
+// (the same model, hazard levels and guidance pages), the sport's action for
+// the hour, and the answer a coach reads first: the hours when the WBGT in
+// sun stays below 82, 86 and 90 °F, and the first hour that reaches each.
+
+#include "models/fieldcalculation.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sunwarden {
+
+struct CivilDate {
+    int year = 1970, month = 1, day = 1;
+    friend bool operator==(const CivilDate &, const CivilDate &) = default;
+};
+
+// Days from 1970-01-01 in the proleptic Gregorian calendar, and back.
+std::int64_t daysFromCivil(CivilDate d);
+CivilDate civilFromDays(std::int64_t days);
+
+// One hour's readings in fixed units, as read from a row of text or a forecast.
+struct HourReadings {
+    int line = 0;  // line of the text it came from (1 is the first), 0 for a forecast
+    // When: a local clock time (on localDate, or on the plan's date), or a moment in UTC.
+    std::optional<int> localMinutes;     // minutes after local midnight
+    std::optional<CivilDate> localDate;  // when the row names its own date
+    std::optional<std::int64_t> utcMinute;  // minutes since 1970-01-01 00:00 UTC
+    std::optional<double> airC, relHumidityPct, dewPointC, windMs, windHeightM, solarWm2, cloudEighths;
+    std::string skyItem;  // one of the sky items, exactly
+    std::string error;    // why the row cannot be rated: the line, the field and what is wrong
+};
+
+// How pasted rows are read: the units the window shows, and what the
+// humidity column holds when its values carry no unit of their own.
+struct PasteOptions {
+    bool celsius = false;
+    WindUnit windUnit = WindUnit::Mph;
+    bool humidityIsDewPoint = false;
+    double windHeightM = 10;
+};
+
+// Rows of text, tab-separated when a line has a tab, else comma-separated:
+// time, air, humidity or dew point, wind, sky item or W/m² or cloud %. A value
+// may carry its own unit ("91°F", "55%", "16 km/h", "600 W/m2", "40%" of cloud).
+// A first line without a digit is a header and is skipped; blank lines are
+// skipped; every other line gives a row, a bad one with its error.
+std::vector<HourReadings> parsePastedRows(std::string_view text, const PasteOptions &options);
+
+// A CSV file (RFC 4180, UTF-8) whose header names its columns and units:
+// time; air_f or air_c; rh_pct, dewpoint_f or dewpoint_c; wind_mph, wind_kmh,
+// wind_ms or wind_knots; optional wind_height_m (10 when absent), sky,
+// cloud_pct and solar_wm2. Times are local ("15:00", "2026-07-15 15:00") or
+// ISO 8601 with an offset ("2026-07-15T15:00-04:00", "...Z").
+struct CsvForecast {
+    std::vector<HourReadings> rows;
+    std::string error;               // the file cannot be read at all: why
+    std::vector<std::string> notes;  // columns ignored and the like
+};
+CsvForecast parseForecastCsv(std::string_view text);
+
+// A clock time: "15:00", "15", "3 pm", "3:30 PM", "15:00:00"; minutes after midnight.
+std::optional<int> parseClockTime(std::string_view text);
+// An ISO 8601 date and time with an offset or Z: minutes since 1970 UTC.
+std::optional<std::int64_t> parseIsoMoment(std::string_view text);
+
+// What the plan is made for.
+struct PlanSettings {
+    CivilDate date;  // the local date of the plan
+    std::string latitude, longitude;
+    std::string sport;
+    bool celsius = false;
+    WindUnit windUnit = WindUnit::Mph;
+    bool urban = false;
+    std::string daySkyItem;  // for hours without a sky, solar radiation or cloud cover
+    // The place's offset from UTC in minutes (east positive): at a UTC moment,
+    // and at a local date and clock time.
+    std::function<int(std::int64_t utcMinute)> offsetAtUtc;
+    std::function<int(CivilDate, int localMinutes)> offsetAtLocal;
+};
+
+struct PlanHour {
+    int line = 0;
+    CivilDate localDate;
+    int localMinutes = 0;
+    std::int64_t utcMinute = 0;
+    bool timeKnown = false;
+    // As shown, in the units chosen.
+    std::string time, air, humidity, wind, sky;
+    bool rated = false;
+    std::string wbgtSun, wbgtShade;  // in the unit chosen, one decimal
+    double wbgtSunF = 0, wbgtShadeF = 0;  // °F to one decimal, as the guidance reads it
+    int level = 0;                        // 1 to 5
+    std::string hazard;                   // "3 (High)"
+    std::string page;                     // the guidance page for the hour
+    std::string action;                   // the sport's action in a few words
+    std::string error;                    // when not rated: why
+};
+
+struct DayPlan {
+    std::vector<PlanHour> hours;           // in the order given
+    std::vector<std::string> summary;      // one line for each of 82, 86 and 90 °F
+    int ratedCount = 0, badCount = 0;
+};
+
+DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &settings);
+
+// The bands the plan reports, in °F.
+inline constexpr double kPlanBandsF[] = {82, 86, 90};
+
+// The sport's action for an hour in a few words, from the rules the guidance
+// pages open with: the page chosen for the hour and the WBGT shown (°F).
+std::string hourAction(std::string_view sport, std::string_view page, double wbgtF);
+
+// The summary lines of rated hours (in time order).
+std::vector<std::string> summarizePlan(const std::vector<PlanHour> &hours, bool celsius);
+
+// "HH:MM" of minutes after midnight.
+std::string clockText(int minutes);
+
+}  // namespace sunwarden

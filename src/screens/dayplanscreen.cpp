@@ -1,0 +1,822 @@
+#include "screens/dayplanscreen.h"
+
+#include "models/corrections.h"
+#include "models/documentnames.h"
+#include "models/numeric.h"
+#include "screens/dayplot.h"
+#include "screens/fieldlists.h"
+#include "screens/messagebox.h"
+#include "screens/printing.h"
+#include "screens/readmeviewer.h"
+#include "screens/screenregistry.h"
+#include "screens/ui.h"
+#include "screens/weatherservice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace sunwarden {
+
+namespace {
+
+using namespace fieldlists;
+
+// A file bigger than this is no forecast for a day or a week.
+constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+
+const char *const kColumns[] = {"Time", "Air", "Humidity", "Wind", "Sky", "WBGT in sun", "WBGT in shade", "Hazard",
+                                "Action"};
+enum Column { ColTime, ColAir, ColHumidity, ColWind, ColSky, ColSun, ColShade, ColHazard, ColAction };
+
+const QColor kBadRow(0xFD, 0xE2, 0xE2);
+
+// The hazard levels' colours: green, yellow, orange, red, black.
+QColor levelColour(int level)
+{
+    switch (level) {
+    case 1:
+        return QColor(0x2E, 0x9A, 0x3C);
+    case 2:
+        return QColor(0xF0, 0xC8, 0x00);
+    case 3:
+        return QColor(0xF0, 0x80, 0x00);
+    case 4:
+        return QColor(0xD0, 0x20, 0x20);
+    default:
+        return QColor(0x20, 0x20, 0x20);
+    }
+}
+
+QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
+{
+    return ui::list(parent, name, QRect(), parent->font(), ui::ListKind::PickOnly, items);
+}
+
+QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QTimeZone zoneNamed(const QString &id)
+{
+    return QTimeZone(id.toLatin1());
+}
+
+QString sourcesLine()
+{
+    return QStringLiteral("WBGT from the field model of Liljegren et al. (2008), as in the Field WBGT window; "
+                          "actions from Sunwarden's guidance pages (the ACSM 2007 table, Armstrong et al. 2007). "
+                          "Estimates: measure on site when you can.");
+}
+
+}  // namespace
+
+DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, parent)
+{
+    setWindowTitle(QStringLiteral("When Is It Safe Today"));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(ui::sans(9.75, false));
+
+    sport_ = pickList(this, "cboSport", [] {
+        QStringList items;
+        for (std::string_view s : kSports)
+            items << ui::toQString(s);
+        return items;
+    }());
+    place_ = new QLabel(this);
+    place_->setObjectName(QStringLiteral("lblPlaceName"));
+    place_->setAccessibleName(QStringLiteral("Place"));
+    place_->setTextFormat(Qt::PlainText);
+    latitude_ = ui::field(this, "txtLatitude", QRect(), ui::FieldKind::Input, font(), 9);
+    latitude_->setToolTip(QStringLiteral("Decimal degrees, south negative"));
+    longitude_ = ui::field(this, "txtLongitude", QRect(), ui::FieldKind::Input, font(), 9);
+    longitude_->setToolTip(QStringLiteral("Decimal degrees, west negative"));
+    longitude_->setAccessibleName(QStringLiteral("Longitude"));
+    timeZone_ = new QComboBox(this);
+    timeZone_->setObjectName(QStringLiteral("cboTimeZone"));
+    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
+        timeZone_->addItem(QString::fromLatin1(id));
+    timeZone_->setCurrentText(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+    date_ = new QDateEdit(QDate::currentDate(), this);
+    date_->setObjectName(QStringLiteral("dteDate"));
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setCalendarPopup(true);
+    date_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    tempUnit_ = pickList(this, "cboTempUnit", {QString::fromUtf8(kFahrenheit), QString::fromUtf8(kCelsius)});
+    tempUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
+    windUnit_ = pickList(this, "cboWindUnit", [] {
+        QStringList items;
+        for (const WindUnitItem &w : kWindUnits)
+            items << QString::fromLatin1(w.text);
+        return items;
+    }());
+    windHeight_ = pickList(this, "cboWindHeight", [] {
+        QStringList items;
+        for (const WindHeightItem &w : kWindHeights)
+            items << QString::fromLatin1(w.text);
+        return items;
+    }());
+    humidityKind_ = pickList(this, "cboHumidityKind", {QStringLiteral("Relative humidity %"), QStringLiteral("Dew point")});
+    humidityKind_->setToolTip(QStringLiteral("What the third column of pasted rows holds; a value ending in % is "
+                                             "always a relative humidity"));
+    sky_ = ui::list(this, "cboSky", QRect(), font(), ui::ListKind::NoTyping, ui::skyItemTexts(),
+                    ui::toQString(kCloudCoverPrompt));
+    sky_->setToolTip(QStringLiteral("The sky for hours whose row gives none"));
+    builtUp_ = new QCheckBox(QStringLiteral("Built-up area (town wind)"), this);
+    builtUp_->setObjectName(QStringLiteral("chkBuiltUp"));
+
+    rows_ = new QPlainTextEdit(this);
+    rows_->setObjectName(QStringLiteral("txtRows"));
+    rows_->setAccessibleName(QStringLiteral("Hours typed or pasted"));
+    rows_->setPlaceholderText(QStringLiteral("Paste or type one hour a line:\n15:00, 91, 55%, 8, Sunny\n"
+                                             "time, air, humidity or dew point, wind, sky item or W/m\u00b2"));
+    rows_->setTabChangesFocus(true);
+    rows_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    fetch_ = button(this, "cmdFetch", QStringLiteral("Get US Forecast"));
+    fetch_->setToolTip(QStringLiteral("The US weather service's hourly forecast for the latitude and longitude"));
+    QPushButton *open = button(this, "cmdOpenFile", QStringLiteral("Open File\u2026"));
+    open->setToolTip(QStringLiteral("A CSV file with a header, or a saved forecast of the US weather service (.json)"));
+    QPushButton *plan = button(this, "cmdPlan", QStringLiteral("Plan From Rows"));
+    plan->setToolTip(QStringLiteral("Rate the rows typed or pasted above"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("barFetch"));
+    progress_->setRange(0, 0);
+    progress_->setMaximumHeight(14);
+    progress_->setTextVisible(false);
+    progress_->hide();
+
+    sourceLabel_ = new QLabel(this);
+    sourceLabel_->setObjectName(QStringLiteral("lblSource"));
+    sourceLabel_->setAccessibleName(QStringLiteral("Where the hours come from"));
+    sourceLabel_->setWordWrap(true);
+    sourceLabel_->setTextFormat(Qt::PlainText);
+    notes_ = new QLabel(this);
+    notes_->setObjectName(QStringLiteral("lblNotes"));
+    notes_->setAccessibleName(QStringLiteral("Notes on the hours"));
+    notes_->setWordWrap(true);
+    notes_->setTextFormat(Qt::PlainText);
+    QPalette notePal = notes_->palette();
+    notePal.setColor(QPalette::WindowText, ui::kDarkRed);
+    notes_->setPalette(notePal);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setAccessibleName(QStringLiteral("Safe hours"));
+    summary_->setWordWrap(true);
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setFont(ui::sans(11, true));
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+
+    plot_ = new DayPlot(this);
+
+    model_ = new QStandardItemModel(0, int(std::size(kColumns)), this);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("tblHours"));
+    table_->setAccessibleName(QStringLiteral("Hour by hour"));
+    table_->setModel(model_);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(int(QFontMetricsF(font()).height() * 1.5));
+
+    QPushButton *print = button(this, "cmdPrint", QStringLiteral("Print\u2026"));
+    QPushButton *readme = button(this, "cmdReadMe", QStringLiteral("Read Me"));
+    QPushButton *backButton = button(this, "cmdBack", QStringLiteral("Back"));
+
+    // Layout: the place and units on top; the rows and the answer with its
+    // picture side by side; the table; the buttons.
+    auto *where = new QGroupBox(QStringLiteral("Place, day and units"), this);
+    auto *grid = new QGridLayout(where);
+    grid->addWidget(captionFor(where, "lblSport", QStringLiteral("Sport"), sport_), 0, 0);
+    grid->addWidget(sport_, 0, 1);
+    grid->addWidget(captionFor(where, "lblLatitude", QStringLiteral("Latitude, longitude"), latitude_), 0, 2);
+    auto *coords = new QHBoxLayout;
+    coords->addWidget(latitude_);
+    coords->addWidget(longitude_);
+    grid->addLayout(coords, 0, 3);
+    grid->addWidget(captionFor(where, "lblTimeZone", QStringLiteral("Time zone"), timeZone_), 0, 4);
+    grid->addWidget(timeZone_, 0, 5);
+    grid->addWidget(captionFor(where, "lblDate", QStringLiteral("Date"), date_), 0, 6);
+    grid->addWidget(date_, 0, 7);
+    grid->addWidget(captionFor(where, "lblTempUnit", QStringLiteral("Temperature"), tempUnit_), 1, 0);
+    grid->addWidget(tempUnit_, 1, 1);
+    grid->addWidget(captionFor(where, "lblWindUnit", QStringLiteral("Wind in, measured at"), windUnit_), 1, 2);
+    auto *windRow = new QHBoxLayout;
+    windRow->addWidget(windUnit_);
+    windRow->addWidget(windHeight_, 1);
+    grid->addLayout(windRow, 1, 3);
+    grid->addWidget(captionFor(where, "lblHumidityKind", QStringLiteral("Third column"), humidityKind_), 1, 4);
+    grid->addWidget(humidityKind_, 1, 5);
+    grid->addWidget(captionFor(where, "lblSky", QStringLiteral("Day's sky"), sky_), 1, 6);
+    grid->addWidget(sky_, 1, 7);
+    grid->addWidget(place_, 2, 0, 1, 6);
+    grid->addWidget(builtUp_, 2, 6, 1, 2);
+    windHeight_->setAccessibleName(QStringLiteral("Wind measured at"));
+
+    auto *rowsBox = new QGroupBox(QStringLiteral("Hours"), this);
+    auto *rowsLayout = new QVBoxLayout(rowsBox);
+    auto *sourceButtons = new QHBoxLayout;
+    sourceButtons->addWidget(fetch_);
+    sourceButtons->addWidget(open);
+    sourceButtons->addWidget(plan);
+    rowsLayout->addLayout(sourceButtons);
+    rowsLayout->addWidget(progress_);
+    rowsLayout->addWidget(rows_, 1);
+    rowsLayout->addWidget(sourceLabel_);
+    rowsLayout->addWidget(notes_);
+
+    auto *answer = new QVBoxLayout;
+    answer->addWidget(summary_);
+    answer->addWidget(plot_, 1);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(rowsBox, 2);
+    middle->addLayout(answer, 3);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addWidget(readme);
+    buttons->addStretch(1);
+    buttons->addWidget(backButton);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(where);
+    outer->addLayout(middle, 3);
+    outer->addWidget(table_, 3);
+    outer->addLayout(buttons);
+
+    client_ = new WeatherServiceClient(this);
+    connect(client_, &WeatherServiceClient::progress, this, [this](const QString &stage) {
+        progress_->show();
+        sourceLabel_->setText(stage);
+    });
+    connect(client_, &WeatherServiceClient::fetched, this, &DayPlanScreen::forecastFetched);
+    connect(client_, &WeatherServiceClient::failed, this, [this](const QString &message) {
+        progress_->hide();
+        fetch_->setEnabled(true);
+        sourceLabel_->setText(sourceText_);
+        showMessage(this, message);
+    });
+    connect(fetch_, &QPushButton::clicked, this, &DayPlanScreen::fetchForecast);
+    connect(open, &QPushButton::clicked, this, &DayPlanScreen::openFileDialog);
+    connect(plan, &QPushButton::clicked, this, &DayPlanScreen::planFromRows);
+    connect(print, &QPushButton::clicked, this, &DayPlanScreen::print);
+    connect(readme, &QPushButton::clicked, this,
+            [] { openReadme(ReadmeRequest{docs::WhenIsItSafeToday, locator::DayPlan}); });
+    connect(backButton, &QPushButton::clicked, this, &DayPlanScreen::back);
+    // Whatever changes how the hours are rated rates them again.
+    for (QComboBox *list : {sport_, timeZone_, tempUnit_, windUnit_, windHeight_, humidityKind_, sky_})
+        connect(list, &QComboBox::currentIndexChanged, this, &DayPlanScreen::replan);
+    connect(date_, &QDateEdit::dateChanged, this, &DayPlanScreen::replan);
+    connect(builtUp_, &QCheckBox::toggled, this, &DayPlanScreen::replan);
+    for (QLineEdit *f : {latitude_, longitude_})
+        connect(f, &QLineEdit::editingFinished, this, &DayPlanScreen::replan);
+
+    ui::tabOrder({sport_, latitude_, longitude_, timeZone_, date_, tempUnit_, windUnit_, windHeight_, humidityKind_,
+                  sky_, builtUp_, fetch_, open, plan, rows_, table_, print, readme, backButton});
+    date_->setAccessibleName(QStringLiteral("Date"));
+    for (QLineEdit *inner : date_->findChildren<QLineEdit *>())
+        inner->setAccessibleName(date_->accessibleName());
+
+    // Until the field window says otherwise: what it last remembered.
+    QSettings s;
+    s.beginGroup(QStringLiteral("FieldWBGT"));
+    latitude_->setText(s.value(QStringLiteral("latitude")).toString().left(latitude_->maxLength()));
+    longitude_->setText(s.value(QStringLiteral("longitude")).toString().left(longitude_->maxLength()));
+    place_->setText(s.value(QStringLiteral("place")).toString());
+    const QString zone = s.value(QStringLiteral("timeZone")).toString();
+    if (const int i = timeZone_->findText(zone); !zone.isEmpty() && i >= 0)
+        timeZone_->setCurrentIndex(i);
+    for (auto [key, list] : {std::pair{"tempUnit", tempUnit_}, std::pair{"windUnit", windUnit_}}) {
+        const int i = s.value(QString::fromLatin1(key), 0).toInt();
+        if (i >= 0 && i < list->count())
+            list->setCurrentIndex(i);
+    }
+    builtUp_->setChecked(s.value(QStringLiteral("builtUp"), false).toBool());
+    s.endGroup();
+
+    resize(1120, 780);
+    loadCachedForecast();
+    showPlan();
+}
+
+QString DayPlanScreen::forecastCachePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/last-forecast.json");
+}
+
+void DayPlanScreen::takeFromFieldWindow()
+{
+    QWidget *field = ScreenRegistry::instance().window(Screen::FieldWbgt);
+    if (!field)
+        return;
+    returnTo_ = Screen::FieldWbgt;
+    const auto text = [field](const char *name) {
+        const auto *w = field->findChild<QLineEdit *>(QString::fromLatin1(name));
+        return w ? w->text() : QString();
+    };
+    const auto index = [field](const char *name, QComboBox *into) {
+        if (const auto *w = field->findChild<QComboBox *>(QString::fromLatin1(name)))
+            if (const int i = into->findText(w->currentText()); i >= 0)
+                into->setCurrentIndex(i);
+    };
+    latitude_->setText(text("txtLatitude"));
+    longitude_->setText(text("txtLongitude"));
+    if (const auto *p = field->findChild<QComboBox *>(QStringLiteral("cboPlace")))
+        place_->setText(p->currentText());
+    index("cboSport", sport_);
+    index("cboTimeZone", timeZone_);
+    index("cboTempUnit", tempUnit_);
+    index("cboWindUnit", windUnit_);
+    index("cboWindHeight", windHeight_);
+    index("cboSky", sky_);
+    if (const auto *d = field->findChild<QDateEdit *>(QStringLiteral("dteDate")))
+        date_->setDate(d->date());
+    if (const auto *b = field->findChild<QCheckBox *>(QStringLiteral("chkBuiltUp")))
+        builtUp_->setChecked(b->isChecked());
+    replan();
+}
+
+QString DayPlanScreen::temperatureUnitText() const
+{
+    return tempUnit_->currentText();
+}
+
+PlanSettings DayPlanScreen::settings() const
+{
+    PlanSettings s;
+    const QDate d = date_->date();
+    s.date = {d.year(), d.month(), d.day()};
+    s.latitude = ui::toStd(latitude_->text().trimmed());
+    s.longitude = ui::toStd(longitude_->text().trimmed());
+    s.sport = ui::toStd(sport_->currentText());
+    s.celsius = tempUnit_->currentIndex() == 1;
+    s.windUnit = kWindUnits[std::max(0, windUnit_->currentIndex())].unit;
+    s.urban = builtUp_->isChecked();
+    if (sky_->currentIndex() >= 0 && sky_->currentText() != ui::toQString(kCloudCoverPrompt))
+        s.daySkyItem = ui::toStd(sky_->currentText());
+    const QTimeZone zone = zoneNamed(timeZone_->currentText());
+    s.offsetAtUtc = [zone](std::int64_t utcMinute) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utcMinute * 60, Qt::UTC)) / 60;
+    };
+    s.offsetAtLocal = [zone](CivilDate date, int minutes) {
+        const QDateTime local(QDate(date.year, date.month, date.day), QTime(minutes / 60, minutes % 60), zone);
+        return local.offsetFromUtc() / 60;
+    };
+    return s;
+}
+
+void DayPlanScreen::planFromRows()
+{
+    PasteOptions o;
+    o.celsius = tempUnit_->currentIndex() == 1;
+    o.windUnit = kWindUnits[std::max(0, windUnit_->currentIndex())].unit;
+    o.humidityIsDewPoint = humidityKind_->currentIndex() == 1;
+    o.windHeightM = QString::fromLatin1(kWindHeights[std::max(0, windHeight_->currentIndex())].metres).toDouble();
+    const std::string text = ui::toStd(rows_->toPlainText());
+    source_ = Source::Rows;
+    sourceRows_ = parsePastedRows(text, o);
+    sourceText_ = QStringLiteral("Hours: the rows above, in %1 and %2.")
+                      .arg(tempUnit_->currentText(), windUnit_->currentText());
+    sourceNotes_.clear();
+    if (sourceRows_.empty())
+        showMessage(this, QStringLiteral("Please type or paste the hours: one line each, with the time, the air "
+                                         "temperature, the humidity or dew point, the wind and the sky."));
+    showPlan();
+}
+
+bool DayPlanScreen::openFile(const QString &path)
+{
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(this, QStringLiteral("Sunwarden could not open \"%1\": %2").arg(name, file.errorString()));
+        return false;
+    }
+    if (file.size() > kMaxFileBytes) {
+        showMessage(this, QStringLiteral("\"%1\" is too large for a forecast (more than 8 MB).").arg(name));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || bytes.trimmed().startsWith('{'))
+        return useForecast(bytes, QStringLiteral("Hours: the saved forecast \"%1\"").arg(name), false);
+
+    const CsvForecast csv = parseForecastCsv(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!csv.error.empty()) {
+        showMessage(this, QStringLiteral("\"%1\" cannot be read. %2").arg(name, ui::toQString(csv.error)));
+        return false;
+    }
+    source_ = Source::File;
+    sourceRows_ = csv.rows;
+    fileName_ = name;
+    sourceText_ = QStringLiteral("Hours: the file \"%1\".").arg(name);
+    sourceNotes_.clear();
+    for (const std::string &n : csv.notes)
+        sourceNotes_ << ui::toQString(n);
+    showPlan();
+    return true;
+}
+
+void DayPlanScreen::openFileDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a Forecast"), QString(),
+                                                      QStringLiteral("Forecasts (*.csv *.json *.txt);;All files (*)"));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void DayPlanScreen::fetchForecast()
+{
+    const auto lat = strictParse(ui::toStd(latitude_->text().trimmed()));
+    const auto lon = strictParse(ui::toStd(longitude_->text().trimmed()));
+    if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 180) {
+        showMessage(this, QStringLiteral("Please Enter Latitude and Longitude (decimal degrees, south and west "
+                                         "negative), or find the place in the Field WBGT window."));
+        return;
+    }
+    fetch_->setEnabled(false);
+    client_->fetch(*lat, *lon);
+}
+
+void DayPlanScreen::forecastFetched(const QByteArray &json, const QString &timeZone, const QString &place)
+{
+    progress_->hide();
+    fetch_->setEnabled(true);
+    if (const int i = timeZone_->findText(timeZone); !timeZone.isEmpty() && i >= 0) {
+        const QSignalBlocker quiet(timeZone_);
+        timeZone_->setCurrentIndex(i);
+    }
+    if (!place.isEmpty())
+        place_->setText(place);
+    const QString fetched = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString description = QStringLiteral("Hours: the US weather service's forecast for %1, fetched %2.")
+                                    .arg(place.isEmpty() ? latitude_->text() + QStringLiteral(", ") + longitude_->text()
+                                                         : place,
+                                         fetched);
+    if (!useForecast(json, description, false))
+        return;
+    // Kept for the next time the window opens, online or not.
+    QDir().mkpath(QFileInfo(forecastCachePath()).absolutePath());
+    QSaveFile cache(forecastCachePath());
+    if (cache.open(QIODevice::WriteOnly) && cache.write(json) == json.size() && cache.commit()) {
+        QSettings s;
+        s.beginGroup(QStringLiteral("DayPlan"));
+        s.setValue(QStringLiteral("forecastDescription"), description);
+        s.setValue(QStringLiteral("forecastTimeZone"), timeZone_->currentText());
+        s.setValue(QStringLiteral("forecastPlace"), place_->text());
+        s.setValue(QStringLiteral("forecastLatitude"), latitude_->text());
+        s.setValue(QStringLiteral("forecastLongitude"), longitude_->text());
+    }
+}
+
+bool DayPlanScreen::useForecast(const QByteArray &json, const QString &description, bool quiet)
+{
+    const ServiceForecast f = parseGridpointForecast(json);
+    if (!f.error.isEmpty()) {
+        if (!quiet)
+            showMessage(this, f.error);
+        return false;
+    }
+    source_ = Source::Forecast;
+    sourceRows_ = f.hours;
+    sourceText_ = description;
+    if (f.updated.isValid())
+        sourceText_ += QStringLiteral(" Updated by the service %1 UTC.")
+                           .arg(f.updated.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    sourceNotes_ = f.notes;
+    showPlan();
+    return true;
+}
+
+void DayPlanScreen::loadCachedForecast()
+{
+    QFile cache(forecastCachePath());
+    if (!cache.open(QIODevice::ReadOnly) || cache.size() > kMaxFileBytes)
+        return;
+    QSettings s;
+    s.beginGroup(QStringLiteral("DayPlan"));
+    const QString zone = s.value(QStringLiteral("forecastTimeZone")).toString();
+    if (const int i = timeZone_->findText(zone); !zone.isEmpty() && i >= 0)
+        timeZone_->setCurrentIndex(i);
+    // The forecast is for its own place, whatever the field window last had.
+    if (const QString place = s.value(QStringLiteral("forecastPlace")).toString(); !place.isEmpty())
+        place_->setText(place);
+    const QString lat = s.value(QStringLiteral("forecastLatitude")).toString();
+    const QString lon = s.value(QStringLiteral("forecastLongitude")).toString();
+    if (!lat.isEmpty() && !lon.isEmpty()) {
+        latitude_->setText(lat.left(latitude_->maxLength()));
+        longitude_->setText(lon.left(longitude_->maxLength()));
+    }
+    const QString description = s.value(QStringLiteral("forecastDescription")).toString();
+    useForecast(cache.readAll(), description.isEmpty() ? QStringLiteral("Hours: the last forecast fetched.") : description,
+                true);
+}
+
+void DayPlanScreen::replan()
+{
+    if (source_ == Source::Rows)
+        planFromRows();
+    else
+        showPlan();
+}
+
+void DayPlanScreen::showPlan()
+{
+    const PlanSettings s = settings();
+    QStringList notes = sourceNotes_;
+    std::vector<HourReadings> rows = sourceRows_;
+    if (source_ == Source::Forecast) {
+        // The plan's day only, and the hours of it the forecast lacks.
+        std::vector<HourReadings> day;
+        std::vector<bool> have(24, false);
+        for (const HourReadings &r : rows) {
+            const std::int64_t local = *r.utcMinute + s.offsetAtUtc(*r.utcMinute);
+            const std::int64_t days = local >= 0 ? local / 1440 : (local - 1439) / 1440;
+            if (civilFromDays(days) == s.date) {
+                day.push_back(r);
+                have[size_t((local - days * 1440) / 60)] = true;
+            }
+        }
+        if (day.empty() && !rows.empty()) {
+            const auto dayOf = [&](const HourReadings &r) {
+                const std::int64_t local = *r.utcMinute + s.offsetAtUtc(*r.utcMinute);
+                const CivilDate d = civilFromDays(local >= 0 ? local / 1440 : (local - 1439) / 1440);
+                return QDate(d.year, d.month, d.day).toString(Qt::ISODate);
+            };
+            notes.prepend(QStringLiteral("The forecast has no hours on %1: it runs from %2 to %3. Pick a date in "
+                                         "that range.")
+                              .arg(date_->date().toString(Qt::ISODate), dayOf(rows.front()), dayOf(rows.back())));
+        } else if (!day.empty()) {
+            QStringList gaps;
+            for (int h = 0; h < 24;) {
+                if (have[size_t(h)]) {
+                    ++h;
+                    continue;
+                }
+                int e = h;
+                while (e + 1 < 24 && !have[size_t(e + 1)])
+                    ++e;
+                gaps << (e == h ? ui::toQString(clockText(h * 60))
+                                : ui::toQString(clockText(h * 60)) + QStringLiteral(" to ") +
+                                      ui::toQString(clockText(e * 60)));
+                h = e + 1;
+            }
+            if (!gaps.isEmpty())
+                notes.prepend(QStringLiteral("The forecast has no hours for %1 (passed, or beyond it).")
+                                  .arg(gaps.join(QStringLiteral(", "))));
+        }
+        rows = std::move(day);
+    }
+    plan_ = makeDayPlan(rows, s);
+    if (plan_.badCount > 0)
+        notes.prepend(QStringLiteral("%1 of %2 hours could not be rated: the reason is in the table, in red.")
+                          .arg(plan_.badCount)
+                          .arg(plan_.hours.size()));
+
+    summary_->setText(source_ == Source::None
+                          ? QStringLiteral("Get the US forecast, open a CSV file or paste rows to see the safe hours.")
+                          : ui::toQString(plan_.summary.empty() ? std::string() : [&] {
+                                std::string all;
+                                for (const std::string &line : plan_.summary)
+                                    all += (all.empty() ? "" : "\n") + line;
+                                return all;
+                            }()));
+    // Every line of the answer in full: three bands, and a page's own stops.
+    summary_->setMinimumHeight(int(QFontMetricsF(summary_->font()).lineSpacing() *
+                                   (std::max<size_t>(3, plan_.summary.size()) + 1.2)));
+    sourceLabel_->setText(sourceText_);
+    notes_->setText(notes.join(QLatin1Char('\n')));
+
+    // The table.
+    const QString unit = temperatureUnitText();
+    QStringList headers;
+    for (const char *c : kColumns)
+        headers << QString::fromUtf8(c);
+    headers[ColAir] += QStringLiteral(" (%1)").arg(unit);
+    headers[ColSun] += QStringLiteral(" (%1)").arg(unit);
+    headers[ColShade] += QStringLiteral(" (%1)").arg(unit);
+    model_->clear();
+    model_->setColumnCount(int(headers.size()));
+    model_->setHorizontalHeaderLabels(headers);
+    for (const PlanHour &h : plan_.hours) {
+        QList<QStandardItem *> cells;
+        const auto cell = [&cells](const std::string &text) {
+            auto *item = new QStandardItem(ui::toQString(text));
+            cells << item;
+            return item;
+        };
+        cell(h.time.empty() ? "line " + std::to_string(h.line) : h.time);
+        cell(h.air);
+        cell(h.humidity);
+        cell(h.wind);
+        cell(h.sky);
+        cell(h.wbgtSun)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell(h.wbgtShade)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QStandardItem *hazard = cell(h.hazard);
+        QStandardItem *action = cell(h.rated ? h.action : h.error);
+        if (h.rated) {
+            hazard->setBackground(levelColour(h.level));
+            hazard->setForeground(h.level >= 4 || h.level == 1 ? QColor(Qt::white) : QColor(Qt::black));
+            action->setToolTip(ui::toQString(h.action));
+        } else {
+            for (QStandardItem *c : cells)
+                c->setBackground(kBadRow);
+            action->setForeground(ui::kDarkRed);
+            action->setToolTip(ui::toQString(h.error));
+        }
+        model_->appendRow(cells);
+    }
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    // The picture.
+    PlotData picture;
+    picture.celsius = s.celsius;
+    const std::int64_t planDay = daysFromCivil(s.date);
+    for (const PlanHour &h : plan_.hours)
+        if (h.rated)
+            picture.points.push_back({double(daysFromCivil(h.localDate) - planDay) * 24 + h.localMinutes / 60.0,
+                                   h.wbgtSunF, h.wbgtShadeF});
+    std::stable_sort(picture.points.begin(), picture.points.end(),
+                     [](const PlotPoint &a, const PlotPoint &b) { return a.hour < b.hour; });
+    const QTimeZone zone = zoneNamed(timeZone_->currentText());
+    if (zone.isValid()) {
+        const QDateTime now = QDateTime::currentDateTime().toTimeZone(zone);
+        if (now.date() == date_->date())
+            picture.nowHour = now.time().msecsSinceStartOfDay() / 3600000.0;
+    }
+    plot_->setData(std::move(picture));
+    emit planChanged();
+}
+
+QList<ShownFigure> DayPlanScreen::shownFigures() const
+{
+    using K = ShownFigure::Kind;
+    QList<ShownFigure> figures = describeFigures(this, {{K::Sport, sport_}, {K::Reading, date_},
+                                                        {K::Reading, timeZone_}});
+    figures << ShownFigure{K::Reading, QStringLiteral("Place"),
+                           place_->text().isEmpty() ? latitude_->text() + QStringLiteral(", ") + longitude_->text()
+                                                    : place_->text()};
+    for (const std::string &line : plan_.summary)
+        figures << ShownFigure{K::Result, QStringLiteral("Summary"), ui::toQString(line)};
+    return figures;
+}
+
+void DayPlanScreen::print()
+{
+    if (plan_.hours.empty()) {
+        showMessage(this, QStringLiteral("There is no plan to print yet: get a forecast, open a file or paste rows."));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!runPrintDialog(printer, this))
+        return;
+    printPlan(printer);
+}
+
+void DayPlanScreen::printPlan(QPrinter &printer) const
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    QFont body = ui::sans(9, false);
+    QFont bold = ui::sans(9, true);
+    QFont title = ui::sans(14, true);
+    painter.setFont(title);
+    double y = 0;
+    const auto line = [&](const QString &text, const QFont &font) {
+        painter.setFont(font);
+        const QFontMetricsF fm(font, &printer);
+        const QRectF box = fm.boundingRect(QRectF(0, y, page.width(), page.height()), Qt::TextWordWrap, text);
+        painter.drawText(QRectF(0, y, page.width(), box.height()), Qt::TextWordWrap, text);
+        y += box.height();
+    };
+    const QString where = place_->text().isEmpty() ? latitude_->text() + QStringLiteral(", ") + longitude_->text()
+                                                   : place_->text();
+    line(QStringLiteral("When Is It Safe Today: %1, %2 (%3), %4")
+             .arg(where, date_->date().toString(QStringLiteral("dddd d MMMM yyyy")), timeZone_->currentText(),
+                  sport_->currentText()),
+         title);
+    for (const std::string &s : plan_.summary)
+        line(ui::toQString(s), bold);
+    y += QFontMetricsF(body, &printer).height() * 0.4;
+
+    // The picture on the left, the table on the right.
+    const QFontMetricsF fm(body, &printer);
+    const double footer = fm.height() * 3.5;
+    const double plotWidth = page.width() * 0.42;
+    painter.setFont(body);
+    paintDayPlot(painter, QRectF(0, y, plotWidth, (page.bottom() - footer - y) * 0.75), plot_->data());
+
+    const double tableLeft = plotWidth + fm.height();
+    const double tableWidth = page.width() - tableLeft;
+    const int rows = int(plan_.hours.size()) + 1;
+    double rowHeight = std::min(fm.height() * 1.35, (page.bottom() - footer - y) / std::max(rows, 1));
+    QFont tableFont = body;
+    if (rowHeight < fm.height() * 1.1) {
+        tableFont.setPointSizeF(std::max(5.0, body.pointSizeF() * rowHeight / (fm.height() * 1.15)));
+    }
+    painter.setFont(tableFont);
+    const QFontMetricsF tfm(tableFont, &printer);
+    // Columns: time, air, humidity, wind, sky, sun, shade, hazard, action.
+    const double share[] = {0.07, 0.07, 0.09, 0.14, 0.12, 0.07, 0.07, 0.11, 0.26};
+    const QString unit = temperatureUnitText();
+    const QStringList heads = {QStringLiteral("Time"), QStringLiteral("Air %1").arg(unit), QStringLiteral("Humidity"),
+                               QStringLiteral("Wind"), QStringLiteral("Sky"), QStringLiteral("Sun %1").arg(unit),
+                               QStringLiteral("Shade %1").arg(unit), QStringLiteral("Hazard"), QStringLiteral("Action")};
+    const auto drawRow = [&](const QStringList &cells, double top, const QColor &hazardColour, bool header) {
+        double x = tableLeft;
+        for (int c = 0; c < cells.size(); ++c) {
+            const double w = tableWidth * share[c];
+            const QRectF box(x, top, w, rowHeight);
+            if (c == ColHazard && hazardColour.isValid())
+                painter.fillRect(box, hazardColour);
+            painter.setPen(c == ColHazard && hazardColour.isValid() && hazardColour.lightness() < 128 ? Qt::white
+                                                                                                      : Qt::black);
+            QFont f = tableFont;
+            f.setBold(header);
+            painter.setFont(f);
+            painter.drawText(box.adjusted(tfm.height() * 0.15, 0, -tfm.height() * 0.15, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft,
+                             tfm.elidedText(cells[c], Qt::ElideRight, w - tfm.height() * 0.3));
+            x += w;
+        }
+        painter.setPen(QColor(0xB0, 0xB0, 0xB0));
+        painter.drawLine(QPointF(tableLeft, top + rowHeight), QPointF(tableLeft + tableWidth, top + rowHeight));
+        painter.setPen(Qt::black);
+    };
+    double ty = y;
+    drawRow(heads, ty, QColor(), true);
+    ty += rowHeight;
+    for (const PlanHour &h : plan_.hours) {
+        drawRow({ui::toQString(h.time), ui::toQString(h.air), ui::toQString(h.humidity), ui::toQString(h.wind),
+                 ui::toQString(h.sky), ui::toQString(h.wbgtSun), ui::toQString(h.wbgtShade), ui::toQString(h.hazard),
+                 ui::toQString(h.rated ? h.action : h.error)},
+                ty, h.rated ? levelColour(h.level) : QColor(), false);
+        ty += rowHeight;
+    }
+
+    // The sources at the foot.
+    painter.setFont(body);
+    painter.setPen(Qt::black);
+    const QString foot = sourceText_ + QLatin1Char(' ') + sourcesLine() +
+                         QStringLiteral(" Printed %1 by Sunwarden.")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    painter.drawText(QRectF(0, page.bottom() - footer, page.width(), footer), Qt::TextWordWrap | Qt::AlignBottom, foot);
+    painter.end();
+}
+
+void DayPlanScreen::back()
+{
+    auto &registry = ScreenRegistry::instance();
+    registry.show(returnTo_);
+    closeByProgram();
+}
+
+}  // namespace sunwarden

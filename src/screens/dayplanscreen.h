@@ -1,0 +1,99 @@
+#pragma once
+// "When Is It Safe Today": the field WBGT hour by hour for a place and a day,
+// from a forecast fetched from the US weather service, a CSV file or rows
+// pasted from a forecast page or a spreadsheet; the hours below 82, 86 and
+// 90 °F first, then the picture and the table, and a printout for the notice
+// board.
+
+#include "models/dayplan.h"
+#include "screens/screen.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace sunwarden {
+
+class DayPlot;
+class WeatherServiceClient;
+
+class DayPlanScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit DayPlanScreen(QWidget *parent = nullptr);
+    QList<ShownFigure> shownFigures() const override;
+
+    // Takes the place, time zone, sport, units and sky of the field WBGT
+    // window, when it is open, and returns there on Back.
+    void takeFromFieldWindow();
+    // Where Back goes.
+    void setReturnScreen(Screen screen) { returnTo_ = screen; }
+
+    // The rows in the text box, read in the units chosen.
+    void planFromRows();
+    // A CSV file or a saved gridpoint forecast (.json); false with a message when unreadable.
+    bool openFile(const QString &path);
+    // The forecast for the coordinates, fetched without blocking the window.
+    void fetchForecast();
+    WeatherServiceClient *serviceClient() const { return client_; }
+
+    const DayPlan &plan() const { return plan_; }
+    // Draws the plan on one landscape page.
+    void printPlan(QPrinter &printer) const;
+
+    // Where the last forecast is kept between sessions.
+    static QString forecastCachePath();
+
+signals:
+    void planChanged();
+
+private:
+    enum class Source { None, Rows, File, Forecast };
+
+    void replan();
+    void usePoints(const std::vector<HourReadings> &rows);
+    void showPlan();
+    void forecastFetched(const QByteArray &json, const QString &timeZone, const QString &place);
+    bool useForecast(const QByteArray &json, const QString &description, bool quiet);
+    void loadCachedForecast();
+    void print();
+    void back();
+    void openFileDialog();
+    PlanSettings settings() const;
+    QString temperatureUnitText() const;
+
+    QComboBox *sport_, *timeZone_, *tempUnit_, *windUnit_, *windHeight_, *humidityKind_, *sky_;
+    QLineEdit *latitude_, *longitude_;
+    QLabel *place_;
+    QDateEdit *date_;
+    QCheckBox *builtUp_;
+    QPlainTextEdit *rows_;
+    QPushButton *fetch_;
+    QProgressBar *progress_;
+    QLabel *sourceLabel_, *notes_, *summary_;
+    DayPlot *plot_;
+    QTableView *table_;
+    QStandardItemModel *model_;
+    WeatherServiceClient *client_;
+
+    Source source_ = Source::None;
+    std::vector<HourReadings> sourceRows_;  // as read; for a forecast, every hour it gives
+    QString sourceText_;
+    QStringList sourceNotes_;
+    QString fileName_;
+    DayPlan plan_;
+    Screen returnTo_ = Screen::Directory;
+};
+
+}  // namespace sunwarden

@@ -1,0 +1,189 @@
+#include "screens/dayplot.h"
+
+#include "models/dayplan.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sunwarden {
+
+namespace {
+
+double toC(double f)
+{
+    return (f - 32) * 5 / 9;
+}
+
+QString bandLabel(double f, bool celsius)
+{
+    return celsius ? QString::number(toC(f), 'f', 1) + QStringLiteral(" \u00b0C")
+                   : QString::number(f, 'f', 0) + QStringLiteral(" \u00b0F");
+}
+
+}  // namespace
+
+QColor bandColour(double wbgtF)
+{
+    if (wbgtF >= 90)
+        return QColor(0x20, 0x20, 0x20);  // black flag
+    if (wbgtF >= 86)
+        return QColor(0xD0, 0x20, 0x20);  // red
+    if (wbgtF >= 82)
+        return QColor(0xF0, 0xC8, 0x00);  // yellow
+    return QColor(0x2E, 0x9A, 0x3C);      // green
+}
+
+PlotGeometry::PlotGeometry(const PlotData &data, const QRectF &area, double textHeight)
+{
+    for (const PlotPoint &p : data.points) {
+        lowF_ = std::min({lowF_, std::floor(p.sunF) - 2, std::floor(p.shadeF) - 2});
+        highF_ = std::max({highF_, std::ceil(p.sunF) + 2, std::ceil(p.shadeF) + 2});
+    }
+    if (!data.points.empty()) {
+        firstHour_ = std::min(0.0, std::floor(data.points.front().hour));
+        lastHour_ = std::max(24.0, std::ceil(data.points.back().hour));
+    }
+    // Room for the value labels on the left, the hours below, the legend above.
+    const double left = textHeight * 3.6, bottom = textHeight * 1.6, top = textHeight * 1.5,
+                 right = textHeight * 3.4;
+    chart_ = area.adjusted(left, top, -right, -bottom);
+}
+
+double PlotGeometry::x(double hour) const
+{
+    return chart_.left() + (hour - firstHour_) / (lastHour_ - firstHour_) * chart_.width();
+}
+
+double PlotGeometry::y(double valueF) const
+{
+    return chart_.bottom() - (valueF - lowF_) / (highF_ - lowF_) * chart_.height();
+}
+
+void paintDayPlot(QPainter &painter, const QRectF &area, const PlotData &data)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFontMetricsF fm(painter.font());
+    const PlotGeometry g(data, area, fm.height());
+    const QRectF chart = g.chart();
+    painter.fillRect(area, Qt::white);
+
+    // The bands, lightly tinted, with their lines and labels at the right.
+    const double edges[] = {g.lowF(), 82, 86, 90, g.highF()};
+    for (size_t i = 0; i + 1 < std::size(edges); ++i) {
+        const double top = std::min(edges[i + 1], g.highF()), bottom = std::max(edges[i], g.lowF());
+        if (top <= bottom)
+            continue;
+        QColor tint = bandColour(bottom);
+        tint.setAlpha(i == 3 ? 70 : 55);
+        painter.fillRect(QRectF(QPointF(chart.left(), g.y(top)), QPointF(chart.right(), g.y(bottom))), tint);
+    }
+    for (double band : kPlanBandsF) {
+        const double y = g.y(band);
+        painter.setPen(QPen(bandColour(band), std::max(1.5, fm.height() / 8)));
+        painter.drawLine(QPointF(chart.left(), y), QPointF(chart.right(), y));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(chart.right() + fm.height() * 0.2, y - fm.height() / 2, fm.height() * 3.2, fm.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, bandLabel(band, data.celsius));
+    }
+
+    // The axes: values every 5 degrees of the unit shown, hours every 3.
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(chart);
+    const double stepF = data.celsius ? 9.0 / 5.0 * 2 : 5;  // 2 °C or 5 °F
+    const double firstTick = data.celsius ? std::ceil(toC(g.lowF()) / 2) * 2 * 9 / 5 + 32 : std::ceil(g.lowF() / 5) * 5;
+    for (double v = firstTick; v <= g.highF() + 1e-9; v += stepF) {
+        const double y = g.y(v);
+        painter.drawLine(QPointF(chart.left() - fm.height() * 0.25, y), QPointF(chart.left(), y));
+        const QString text = data.celsius ? QString::number(std::lround(toC(v))) : QString::number(std::lround(v));
+        painter.drawText(QRectF(area.left(), y - fm.height() / 2, chart.left() - area.left() - fm.height() * 0.35,
+                                fm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    for (double h = g.firstHour(); h <= g.lastHour() + 1e-9; h += 3) {
+        const double x = g.x(h);
+        painter.drawLine(QPointF(x, chart.bottom()), QPointF(x, chart.bottom() + fm.height() * 0.25));
+        const int shown = (static_cast<int>(std::lround(h)) % 24 + 24) % 24;
+        painter.drawText(QRectF(x - fm.height() * 2, chart.bottom() + fm.height() * 0.3, fm.height() * 4, fm.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("%1:00").arg(shown, 2, 10, QLatin1Char('0')));
+    }
+
+    // The present.
+    if (data.nowHour && *data.nowHour >= g.firstHour() && *data.nowHour <= g.lastHour()) {
+        const double x = g.x(*data.nowHour);
+        painter.setPen(QPen(kNowColour, std::max(1.5, fm.height() / 8), Qt::DashLine));
+        painter.drawLine(QPointF(x, chart.top()), QPointF(x, chart.bottom()));
+        painter.drawText(QRectF(x - fm.height() * 2, chart.top() - fm.height() * 1.1, fm.height() * 4, fm.height()),
+                         Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("now"));
+    }
+
+    // The two curves, broken where an hour is missing.
+    const auto curve = [&](auto value, const QColor &colour, Qt::PenStyle style) {
+        painter.setPen(QPen(colour, std::max(2.0, fm.height() / 6), style, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        for (size_t i = 0; i < data.points.size(); ++i) {
+            const QPointF p(g.x(data.points[i].hour), g.y(value(data.points[i])));
+            if (i == 0 || data.points[i].hour - data.points[i - 1].hour > 1.5)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        painter.drawPath(path);
+        painter.setBrush(colour);
+        for (const PlotPoint &p : data.points)
+            painter.drawEllipse(QPointF(g.x(p.hour), g.y(value(p))), fm.height() / 7, fm.height() / 7);
+        painter.setBrush(Qt::NoBrush);
+    };
+    curve([](const PlotPoint &p) { return p.shadeF; }, kShadeLineColour, Qt::DashLine);
+    curve([](const PlotPoint &p) { return p.sunF; }, kSunLineColour, Qt::SolidLine);
+
+    // The legend, above the chart at the left.
+    double lx = chart.left();
+    const double ly = chart.top() - fm.height() * 0.7;
+    const auto legend = [&](const QColor &colour, Qt::PenStyle style, const QString &text) {
+        painter.setPen(QPen(colour, std::max(2.0, fm.height() / 6), style));
+        painter.drawLine(QPointF(lx, ly), QPointF(lx + fm.height() * 1.5, ly));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(lx + fm.height() * 1.8, ly + fm.ascent() / 2 - 1), text);
+        lx += fm.height() * 2.4 + fm.horizontalAdvance(text);
+    };
+    legend(kSunLineColour, Qt::SolidLine, QStringLiteral("WBGT in sun"));
+    legend(kShadeLineColour, Qt::DashLine, QStringLiteral("WBGT in shade"));
+    if (data.points.empty()) {
+        painter.setPen(Qt::darkGray);
+        painter.drawText(chart, Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("No hours yet: get a forecast, open a file or paste rows."));
+    }
+    painter.restore();
+}
+
+DayPlot::DayPlot(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("plotDay"));
+    setAccessibleName(QStringLiteral("WBGT over the day"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void DayPlot::setData(PlotData data)
+{
+    data_ = std::move(data);
+    update();
+}
+
+PlotGeometry DayPlot::geometryNow() const
+{
+    return PlotGeometry(data_, QRectF(rect()), QFontMetricsF(font()).height());
+}
+
+void DayPlot::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    paintDayPlot(painter, QRectF(rect()), data_);
+}
+
+}  // namespace sunwarden

@@ -1,0 +1,567 @@
+// "When Is It Safe Today" used as a coach would: rows pasted, a CSV file, a
+// saved forecast and a forecast fetched from a local stand-in for the US
+// weather service on 127.0.0.1; then the answer, the table, the picture and
+// the printout.
+
+#include "screentest.h"
+
+#include "screens/dayplanscreen.h"
+#include "screens/dayplot.h"
+#include "screens/printing.h"
+#include "screens/readmeviewer.h"
+#include "screens/ui.h"
+#include "screens/weatherservice.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using namespace sunwarden;
+using namespace sunwarden::test;
+
+namespace {
+
+constexpr Screen D = Screen::DayPlan;
+
+DayPlanScreen *window()
+{
+    return qobject_cast<DayPlanScreen *>(reg().window(D));
+}
+
+QAbstractItemModel *hours()
+{
+    auto *t = child<QTableView>(D, "tblHours");
+    return t ? t->model() : nullptr;
+}
+
+QString cell(int row, int column)
+{
+    return hours()->index(row, column).data().toString();
+}
+
+// A gridpoint forecast in the service's published format: each quantity a
+// unit and a list of values valid for ISO 8601 intervals in UTC.
+QJsonObject layer(const char *uom, const QList<QPair<QString, QJsonValue>> &values)
+{
+    QJsonArray list;
+    for (const auto &[validTime, value] : values)
+        list.append(QJsonObject{{"validTime", validTime}, {"value", value}});
+    return QJsonObject{{"uom", QString::fromLatin1(uom)}, {"values", list}};
+}
+
+// Atlanta, 15 July 2026: 10:00 UTC (06:00 EDT) to 04:00 UTC (00:00 EDT) the next day.
+// The 13:00 UTC wind is null; the first three temperature hours are one interval.
+QByteArray gridForecast()
+{
+    QList<QPair<QString, QJsonValue>> temperature, dewpoint, wind, sky;
+    temperature << qMakePair(QStringLiteral("2026-07-15T10:00:00+00:00/PT3H"), QJsonValue(24.0));
+    for (int h = 13; h < 29; ++h) {
+        const QString t = QDateTime(QDate(2026, 7, 15), QTime(0, 0), Qt::UTC)
+                              .addSecs(h * 3600)
+                              .toString(Qt::ISODate)
+                              .replace(QLatin1String("Z"), QLatin1String("+00:00"));
+        temperature << qMakePair(t + QStringLiteral("/PT1H"), QJsonValue(28.0 + (h < 21 ? h - 13 : 28 - h)));
+    }
+    dewpoint << qMakePair(QStringLiteral("2026-07-15T10:00:00+00:00/PT19H"), QJsonValue(22.0));
+    wind << qMakePair(QStringLiteral("2026-07-15T10:00:00+00:00/PT3H"), QJsonValue(9.0))
+         << qMakePair(QStringLiteral("2026-07-15T13:00:00+00:00/PT1H"), QJsonValue())
+         << qMakePair(QStringLiteral("2026-07-15T14:00:00+00:00/PT15H"), QJsonValue(14.4));
+    sky << qMakePair(QStringLiteral("2026-07-15T10:00:00+00:00/P1DT0H"), QJsonValue(50));
+    const QJsonObject properties{
+        {"updateTime", "2026-07-15T09:12:00+00:00"},
+        {"temperature", layer("wmoUnit:degC", temperature)},
+        {"dewpoint", layer("wmoUnit:degC", dewpoint)},
+        {"windSpeed", layer("wmoUnit:km_h-1", wind)},
+        {"skyCover", layer("wmoUnit:percent", sky)},
+    };
+    return QJsonDocument(QJsonObject{{"type", "Feature"}, {"properties", properties}}).toJson();
+}
+
+// A stand-in for the service: answers each path with a status and a body,
+// or, when silent, never answers. Keeps the requests' User-Agent.
+class LocalService : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+    };
+    QMap<QString, Answer> answers;
+    QStringList userAgents, paths;
+    bool silent = false;
+
+    LocalService()
+    {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server_.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    bool listen() { return server_.listen(QHostAddress::LocalHost); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    void read(QTcpSocket *s)
+    {
+        QByteArray &buffer = buffers_[s];
+        buffer += s->readAll();
+        if (!buffer.contains("\r\n\r\n") || silent)
+            return;
+        const QList<QByteArray> lines = buffer.left(buffer.indexOf("\r\n\r\n")).split('\n');
+        const QString path = QString::fromLatin1(lines.first().split(' ').value(1));
+        for (const QByteArray &l : lines)
+            if (l.toLower().startsWith("user-agent:"))
+                userAgents << QString::fromLatin1(l.mid(11).trimmed());
+        paths << path;
+        const Answer a = answers.value(path, Answer{404, R"({"title":"Not Found"})"});
+        s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: application/geo+json\r\n"
+                 "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
+        s->disconnectFromHost();
+        buffers_.remove(s);
+    }
+    QTcpServer server_;
+    QHash<QTcpSocket *, QByteArray> buffers_;
+};
+
+QByteArray pointAnswer(const QString &gridLink)
+{
+    return QJsonDocument(QJsonObject{
+                             {"properties",
+                              QJsonObject{{"forecastGridData", gridLink},
+                                          {"timeZone", "America/New_York"},
+                                          {"relativeLocation",
+                                           QJsonObject{{"properties", QJsonObject{{"city", "Atlanta"}, {"state", "GA"}}}}}}}})
+        .toJson();
+}
+
+void setPlace(const QString &zone, const QDate &date)
+{
+    QVERIFY(pick(D, "cboTimeZone", zone));
+    child<QDateEdit>(D, "dteDate")->setDate(date);
+    QVERIFY(retype(D, "txtLatitude", QStringLiteral("33.75")));
+    QVERIFY(retype(D, "txtLongitude", QStringLiteral("-84.39")));
+}
+
+// An afternoon pasted from a spreadsheet: one line has a typing mistake.
+const char *const kAfternoon = "Time\tAir\tRH\tWind\tSky\n"
+                               "12:00\t88\t55\t6\tSunny\n"
+                               "13:00\t91\t50\t6\tSunny\n"
+                               "14:00\t9l\t47\t6\tSunny\n"
+                               "15:00\t94\t45\t6\tSunny\n"
+                               "16:00\t93\t46\t6\tPartly Cloudy\n"
+                               "17:00\t90\t50\t6\tMostly Sunny\n"
+                               "19:00\t84\t60\t4\tSunny\n";
+
+}  // namespace
+
+class TestDayPlanScreen : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString pdfPath() const { return dir_.filePath(QStringLiteral("plan.pdf")); }
+
+    void pasteAfternoon()
+    {
+        setPlace(QStringLiteral("America/New_York"), QDate(2026, 7, 15));
+        QVERIFY(pick(D, "cboSport", QStringLiteral("Soccer")));
+        QVERIFY(pick(D, "cboTempUnit", QStringLiteral("\u00b0F")));
+        QVERIFY(pick(D, "cboWindUnit", QStringLiteral("mph")));
+        child<QPlainTextEdit>(D, "txtRows")->setPlainText(QString::fromUtf8(kAfternoon));
+        click(D, "cmdPlan");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("settings")));
+        setUpScreens();
+        setPrintDialogForTesting([this](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath());
+            return true;
+        });
+    }
+    void cleanupTestCase() { setPrintDialogForTesting({}); }
+    void init()
+    {
+        closeAllScreens();
+        QFile::remove(DayPlanScreen::forecastCachePath());
+        QSettings().remove(QStringLiteral("DayPlan"));
+        reg().show(D);
+    }
+    void cleanup() { closeAllScreens(); }
+
+    void pastedRows()
+    {
+        pasteAfternoon();
+        QCOMPARE(hours()->rowCount(), 7);
+        // The good hours rated, the bad one kept in its place, in red, with its reason.
+        QCOMPARE(cell(0, 0), QStringLiteral("12:00"));
+        QCOMPARE(cell(2, 0), QStringLiteral("14:00"));
+        QVERIFY2(cell(2, 8).startsWith(QStringLiteral("Line 4, air: \"9l\"")), qPrintable(cell(2, 8)));
+        QCOMPARE(hours()->index(2, 8).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(ui::kDarkRed));
+        QVERIFY(cell(2, 5).isEmpty());
+        QVERIFY(!cell(3, 5).isEmpty());
+        QVERIFY(child<QLabel>(D, "lblNotes")->text().contains(QStringLiteral("1 of 7 hours could not be rated")));
+        // The answer first: one line for each band.
+        const QStringList summary = child<QLabel>(D, "lblSummary")->text().split(QLatin1Char('\n'));
+        QCOMPARE(summary.size(), 3);
+        QVERIFY2(summary[0].startsWith(QStringLiteral("Below 82 \u00b0F in sun: ")), qPrintable(summary[0]));
+        QVERIFY2(summary[2].startsWith(QStringLiteral("Below 90 \u00b0F in sun: ")), qPrintable(summary[2]));
+        // Every rated hour shows the WBGT the plan rated it by, and its hazard in colour.
+        const DayPlan &plan = window()->plan();
+        for (int r = 0; r < hours()->rowCount(); ++r) {
+            if (!plan.hours[size_t(r)].rated)
+                continue;
+            QCOMPARE(cell(r, 5), QString::fromStdString(plan.hours[size_t(r)].wbgtSun));
+            QCOMPARE(cell(r, 8), QString::fromStdString(plan.hours[size_t(r)].action));
+            QVERIFY(hours()->index(r, 7).data(Qt::BackgroundRole).value<QBrush>().style() != Qt::NoBrush);
+        }
+        // Pasted rows are read in the units chosen: switched to °C, 88 is no air temperature.
+        QVERIFY(pick(D, "cboTempUnit", QStringLiteral("\u00b0C")));
+        QVERIFY2(cell(0, 8).startsWith(QStringLiteral("Line 2: Air Temperature must be from 4 to 54 \u00b0C")),
+                 qPrintable(cell(0, 8)));
+    }
+
+    void nothingToPlan()
+    {
+        click(D, "cmdPlan");
+        QCOMPARE(recorder().messages.size(), 1);
+        QVERIFY(recorder().messages.first().startsWith(QStringLiteral("Please type or paste the hours")));
+        QCOMPARE(hours()->rowCount(), 0);
+        recorder().messages.clear();
+        click(D, "cmdPrint");
+        QVERIFY(recorder().messages.value(0).startsWith(QStringLiteral("There is no plan to print yet")));
+    }
+
+    void csvFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("rows");         // -1: refused
+        QTest::addColumn<QString>("message");  // a part of the message when refused
+        QTest::newRow("good") << QByteArray("time,air_c,rh_pct,wind_kmh,sky\n"
+                                            "2026-07-15T14:00-04:00,33,50,12,Sunny\n"
+                                            "15:00,34,48,12,\n")
+                              << 2 << QString();
+        QTest::newRow("no air column") << QByteArray("time,rh_pct,wind_kmh\n15:00,48,12\n") << -1
+                                       << QStringLiteral("\"plan.csv\" cannot be read. Line 1: the header has no "
+                                                         "air_f or air_c column.");
+        QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << -1
+                                  << QStringLiteral("\"plan.csv\" cannot be read. Line 1: the header has no time");
+    }
+    void csvFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        setPlace(QStringLiteral("America/New_York"), QDate(2026, 7, 15));
+        QVERIFY(pick(D, "cboSky", QStringLiteral("Mostly Sunny")));
+        QFile f(dir_.filePath(QStringLiteral("plan.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const bool opened = window()->openFile(f.fileName());
+        QCOMPARE(opened, rows >= 0);
+        if (rows < 0) {
+            QCOMPARE(recorder().messages.size(), 1);
+            QVERIFY2(recorder().messages.first().startsWith(message), qPrintable(recorder().messages.first()));
+            return;
+        }
+        QVERIFY(recorder().messages.isEmpty());
+        QCOMPARE(hours()->rowCount(), rows);
+        QCOMPARE(cell(0, 0), QStringLiteral("14:00"));
+        QCOMPARE(cell(1, 4), QStringLiteral("Mostly Sunny (the day's)"));
+        QVERIFY(child<QLabel>(D, "lblSource")->text().contains(QStringLiteral("plan.csv")));
+    }
+
+    void missingFile()
+    {
+        QVERIFY(!window()->openFile(dir_.filePath(QStringLiteral("nowhere.csv"))));
+        QVERIFY(recorder().messages.value(0).startsWith(QStringLiteral("Sunwarden could not open \"nowhere.csv\"")));
+    }
+
+    void savedForecast()
+    {
+        setPlace(QStringLiteral("America/New_York"), QDate(2026, 7, 15));
+        QFile f(dir_.filePath(QStringLiteral("forecast.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(gridForecast());
+        f.close();
+        QVERIFY(window()->openFile(f.fileName()));
+        // 06:00 to 23:00 local on the day; 00:00 on the 16th is another day.
+        QCOMPARE(hours()->rowCount(), 18);
+        QCOMPARE(cell(0, 0), QStringLiteral("06:00"));
+        QCOMPARE(cell(2, 1), QStringLiteral("75.2"));  // the three-hour interval, 24 °C
+        QCOMPARE(cell(0, 4), QStringLiteral("50 % cloud"));
+        QCOMPARE(cell(0, 3), QStringLiteral("5.6 mph at 10 m"));
+        QVERIFY2(cell(3, 8).contains(QStringLiteral("no wind speed")), qPrintable(cell(3, 8)));
+        const QString notes = child<QLabel>(D, "lblNotes")->text();
+        QVERIFY2(notes.contains(QStringLiteral("no hours for 00:00 to 05:00")), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("No wind speed for 1 hour(s)")), qPrintable(notes));
+        QVERIFY(child<QLabel>(D, "lblSource")->text().contains(QStringLiteral("Updated by the service 2026-07-15 09:12")));
+
+        // A file's readings keep their own units: switched to °C, the same hours in °C.
+        const QString sunF = cell(0, 5);
+        QVERIFY(pick(D, "cboTempUnit", QStringLiteral("\u00b0C")));
+        QVERIFY(hours()->headerData(5, Qt::Horizontal).toString().contains(QStringLiteral("\u00b0C")));
+        QCOMPARE(cell(2, 1), QStringLiteral("24.0"));
+        QVERIFY(std::abs(cell(0, 5).toDouble() - (sunF.toDouble() - 32) * 5 / 9) <= 0.06);
+
+        // Another day of the forecast: its hours; a day outside it: a note.
+        child<QDateEdit>(D, "dteDate")->setDate(QDate(2026, 7, 16));
+        QCOMPARE(hours()->rowCount(), 1);
+        QCOMPARE(cell(0, 0), QStringLiteral("00:00"));
+        child<QDateEdit>(D, "dteDate")->setDate(QDate(2026, 7, 20));
+        QCOMPARE(hours()->rowCount(), 0);
+        QVERIFY(child<QLabel>(D, "lblNotes")->text().contains(QStringLiteral("The forecast has no hours on 2026-07-20")));
+    }
+
+    void unreadableForecasts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"properties\": [") << "The forecast is not readable JSON";
+        QTest::newRow("a problem") << QByteArray(R"({"title":"Unexpected Problem","status":500})")
+                                   << "The weather service sent no forecast: Unexpected Problem";
+        QTest::newRow("no temperature") << QByteArray(R"({"properties":{"dewpoint":{}}})")
+                                        << "This is not a gridpoint forecast";
+        QTest::newRow("bad interval")
+            << QByteArray(R"({"properties":{"temperature":{"uom":"wmoUnit:degC","values":[{"validTime":"soon","value":30}]}}})")
+            << "The forecast cannot be read: temperature, value 1: \"soon\" is not a time interval.";
+        QTest::newRow("unknown unit")
+            << QByteArray(R"({"properties":{"temperature":{"uom":"wmoUnit:degR","values":[{"validTime":"2026-07-15T10:00:00+00:00/PT1H","value":30}]}}})")
+            << "temperature is in a unit Sunwarden does not read (\"wmoUnit:degR\")";
+    }
+    void unreadableForecasts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        const ServiceForecast f = parseGridpointForecast(json);
+        QVERIFY2(f.error.contains(message), qPrintable(f.error));
+        QVERIFY(f.hours.empty());
+    }
+
+    void isoDurations()
+    {
+        QCOMPARE(isoDurationMinutes(u"PT1H").value_or(-1), 60);
+        QCOMPARE(isoDurationMinutes(u"PT3H").value_or(-1), 180);
+        QCOMPARE(isoDurationMinutes(u"P1DT6H").value_or(-1), 30 * 60);
+        QCOMPARE(isoDurationMinutes(u"P7D").value_or(-1), 7 * 1440);
+        QCOMPARE(isoDurationMinutes(u"PT90M").value_or(-1), 90);
+        QVERIFY(!isoDurationMinutes(u"P"));
+        QVERIFY(!isoDurationMinutes(u"PT"));
+        QVERIFY(!isoDurationMinutes(u"3H"));
+        QVERIFY(!isoDurationMinutes(u"PT3"));
+        QVERIFY(!isoDurationMinutes(u"P1H"));  // hours belong after T
+    }
+
+    void fetchFromTheService()
+    {
+        LocalService service;
+        QVERIFY(service.listen());
+        service.answers[QStringLiteral("/points/33.7500,-84.3900")] = {200, pointAnswer(service.base() +
+                                                                                          "/gridpoints/FFC/51,87")};
+        service.answers[QStringLiteral("/gridpoints/FFC/51,87")] = {200, gridForecast()};
+        window()->serviceClient()->setBaseUrl(QUrl(service.base()));
+        setPlace(QStringLiteral("UTC"), QDate(2026, 7, 15));
+        click(D, "cmdFetch");
+        // The window goes on while the forecast comes.
+        QVERIFY(!child<QPushButton>(D, "cmdFetch")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(D, "cmdFetch")->isEnabled(), 10000);
+        QVERIFY2(recorder().messages.isEmpty(), qPrintable(recorder().messages.join('\n')));
+        QCOMPARE(service.paths, (QStringList{"/points/33.7500,-84.3900", "/gridpoints/FFC/51,87"}));
+        QVERIFY(service.userAgents.size() == 2 && service.userAgents.first().startsWith(QStringLiteral("Sunwarden/")));
+        // The place's zone and name come with it.
+        QCOMPARE(child<QComboBox>(D, "cboTimeZone")->currentText(), QStringLiteral("America/New_York"));
+        QCOMPARE(child<QLabel>(D, "lblPlaceName")->text(), QStringLiteral("Atlanta, GA"));
+        QCOMPARE(hours()->rowCount(), 18);
+        QVERIFY(child<QLabel>(D, "lblSource")->text().contains(QStringLiteral("forecast for Atlanta, GA, fetched")));
+        const QString firstWbgt = cell(0, 5);
+
+        // Kept: the window opens with it, with no service at all.
+        QVERIFY(QFile::exists(DayPlanScreen::forecastCachePath()));
+        closeAllScreens();
+        reg().show(D);
+        window()->serviceClient()->setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        child<QDateEdit>(D, "dteDate")->setDate(QDate(2026, 7, 15));
+        QCOMPARE(child<QComboBox>(D, "cboTimeZone")->currentText(), QStringLiteral("America/New_York"));
+        QCOMPARE(hours()->rowCount(), 18);
+        QCOMPARE(cell(0, 5), firstWbgt);
+        QVERIFY(child<QLabel>(D, "lblSource")->text().contains(QStringLiteral("fetched")));
+    }
+
+    void serviceFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outside the US") << "404" << "The US weather service has no forecast for this place.";
+        QTest::newRow("no server") << "closed" << "Sunwarden could not reach the US weather service";
+        QTest::newRow("no answer") << "silent" << "The US weather service did not answer within";
+        QTest::newRow("link elsewhere") << "elsewhere" << "points somewhere else (example.com)";
+        QTest::newRow("broken grid") << "broken" << "The forecast is not readable JSON";
+        QTest::newRow("far too large") << "large" << "far too large for a forecast";
+        QTest::newRow("server error") << "500"
+                                      << "The US weather service could not give the forecast (Unexpected Problem";
+    }
+    void serviceFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        LocalService service;
+        QVERIFY(service.listen());
+        const QString point = QStringLiteral("/points/33.7500,-84.3900");
+        const QString grid = QStringLiteral("/gridpoints/FFC/51,87");
+        service.answers[point] = {200, pointAnswer(service.base() + grid)};
+        service.answers[grid] = {200, gridForecast()};
+        QString base = service.base();
+        if (kind == "404")
+            service.answers[point] = {404, R"({"title":"Data Unavailable For Requested Point","status":404})"};
+        else if (kind == "closed")
+            base = QStringLiteral("http://127.0.0.1:1");
+        else if (kind == "silent")
+            service.silent = true;
+        else if (kind == "elsewhere")
+            service.answers[point] = {200, pointAnswer(QStringLiteral("http://example.com/gridpoints/FFC/51,87"))};
+        else if (kind == "broken")
+            service.answers[grid] = {200, "{\"properties\": "};
+        else if (kind == "large")
+            service.answers[grid] = {200, QByteArray(17 * 1024 * 1024, ' ')};
+        else if (kind == "500")
+            service.answers[grid] = {500, R"({"title":"Unexpected Problem","status":500})"};
+        window()->serviceClient()->setBaseUrl(QUrl(base));
+        window()->serviceClient()->setTimeoutMs(500);
+        setPlace(QStringLiteral("America/New_York"), QDate(2026, 7, 15));
+        click(D, "cmdFetch");
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder().messages.isEmpty(), 10000);
+        QVERIFY2(recorder().messages.first().contains(message), qPrintable(recorder().messages.first()));
+        QVERIFY(child<QPushButton>(D, "cmdFetch")->isEnabled());
+        QVERIFY(!QFile::exists(DayPlanScreen::forecastCachePath()));
+        QCOMPARE(hours()->rowCount(), 0);
+    }
+
+    void fetchNeedsCoordinates()
+    {
+        QVERIFY(retype(D, "txtLatitude", QString()));
+        click(D, "cmdFetch");
+        QVERIFY(recorder().messages.value(0).startsWith(QStringLiteral("Please Enter Latitude and Longitude")));
+    }
+
+    void pictureShowsBandsAndLines()
+    {
+        pasteAfternoon();
+        auto *plot = child<DayPlot>(D, "plotDay");
+        QVERIFY(plot);
+        window()->resize(1120, 780);
+        QCoreApplication::processEvents();
+        const QImage image = plot->grab().toImage();
+        const PlotGeometry g = plot->geometryNow();
+        const double dpr = image.devicePixelRatio();
+        const auto at = [&](double x, double y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+                   std::abs(a.blue() - b.blue()) < 40;
+        };
+        // The band lines, each in its flag colour, across the chart.
+        const double x = (g.chart().left() + g.chart().right()) / 2 + 3;
+        for (double band : {82.0, 86.0, 90.0})
+            QVERIFY2(near(at(x + 40, g.y(band)), bandColour(band)),
+                     qPrintable(QStringLiteral("%1: %2").arg(band).arg(at(x + 40, g.y(band)).name())));
+        // The tints between them.
+        QVERIFY(at(x, g.y(78)).green() > at(x, g.y(78)).red());
+        QVERIFY(at(x, g.y(88)).red() > at(x, g.y(88)).green());
+        // Each rated hour's WBGT in sun and in shade is marked where it belongs.
+        const PlotData &data = plot->data();
+        QCOMPARE(data.points.size(), size_t(6));
+        for (const PlotPoint &p : data.points) {
+            QVERIFY2(near(at(g.x(p.hour), g.y(p.sunF)), kSunLineColour), qPrintable(QString::number(p.hour)));
+            QVERIFY2(near(at(g.x(p.hour), g.y(p.shadeF)), kShadeLineColour), qPrintable(QString::number(p.hour)));
+        }
+        // No "now" on another day; on today's date, a line at the present.
+        QVERIFY(!data.nowHour);
+        child<QDateEdit>(D, "dteDate")->setDate(QDateTime::currentDateTime().toTimeZone(QTimeZone("America/New_York")).date());
+        QVERIFY(plot->data().nowHour);
+    }
+
+    void printsOnOneLandscapePage()
+    {
+        pasteAfternoon();
+        QFile::remove(pdfPath());
+        click(D, "cmdPrint");
+        QVERIFY(QFile::exists(pdfPath()));
+        const QString pdfInfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        const QString pdfToText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdfInfo.isEmpty() && !pdfToText.isEmpty(), "poppler-utils is needed to read the printout back");
+        QProcess info;
+        info.start(pdfInfo, {pdfPath()});
+        QVERIFY(info.waitForFinished());
+        const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(meta.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(meta));
+        const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(meta);
+        QVERIFY(size.hasMatch());
+        QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(meta));
+        QProcess text;
+        text.start(pdfToText, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const QString &expected :
+             {QStringLiteral("When Is It Safe Today"), QStringLiteral("15 July 2026"), QStringLiteral("Soccer"),
+              child<QLabel>(D, "lblSummary")->text().section(QLatin1Char('\n'), 0, 0).simplified(),
+              QStringLiteral("Line 4, air"), QStringLiteral("Liljegren et al. (2008)"), QStringLiteral("19:00")})
+            QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + printed));
+    }
+
+    void fromTheFieldWindow()
+    {
+        closeAllScreens();
+        const Screen F = Screen::FieldWbgt;
+        reg().show(F);
+        QVERIFY(pick(F, "cboSport", QStringLiteral("Tennis")));
+        QVERIFY(pick(F, "cboTimeZone", QStringLiteral("America/Chicago")));
+        QVERIFY(retype(F, "txtLatitude", QStringLiteral("29.76")));
+        QVERIFY(retype(F, "txtLongitude", QStringLiteral("-95.37")));
+        QVERIFY(pick(F, "cboTempUnit", QStringLiteral("\u00b0C")));
+        QVERIFY(pick(F, "cboSky", QStringLiteral("Cloudy")));
+        click(F, "cmdDayPlan");
+        QVERIFY(isOpen(D));
+        QCOMPARE(child<QComboBox>(D, "cboSport")->currentText(), QStringLiteral("Tennis"));
+        QCOMPARE(child<QComboBox>(D, "cboTimeZone")->currentText(), QStringLiteral("America/Chicago"));
+        QCOMPARE(text(D, "txtLatitude"), QStringLiteral("29.76"));
+        QCOMPARE(text(D, "txtLongitude"), QStringLiteral("-95.37"));
+        QCOMPARE(child<QComboBox>(D, "cboTempUnit")->currentText(), QStringLiteral("\u00b0C"));
+        QCOMPARE(child<QComboBox>(D, "cboSky")->currentText(), QStringLiteral("Cloudy"));
+        // Its own document, whose Back returns to it.
+        click(D, "cmdReadMe");
+        QVERIFY(isOpen(Screen::ReadMeViewer));
+        QCOMPARE(firstLine(static_cast<ReadMeViewer *>(reg().window(Screen::ReadMeViewer))->pane()),
+                 QStringLiteral("When Is It Safe Today"));
+        click(Screen::ReadMeViewer, "cmdBackfromReadme");
+        QVERIFY(reg().window(D)->isVisible());
+
+        click(D, "cmdBack");
+        QVERIFY(!isOpen(D));
+        QVERIFY(reg().window(F)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDayPlanScreen)
+#include "tst_dayplanscreen.moc"
