@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -145,6 +147,7 @@ private slots:
     void exportsAndPrintsTheShownEntries();
     void backGoesToTheDirectory();
     void damagedLogIsReportedAndLeftAlone();
+    void newerLogIsShownReadOnly();
 };
 
 void TestLogScreen::init()
@@ -450,6 +453,39 @@ void TestLogScreen::damagedLogIsReportedAndLeftAlone()
     QCOMPARE(recorder().messages.size(), 2);  // the save says it failed; the program goes on
     QVERIFY(isOpen(S::AirportData));
     QCOMPARE(fileBytes(logPath_), garbage);
+}
+
+void TestLogScreen::newerLogIsShownReadOnly()
+{
+    {
+        ReadingsLog newer(logPath_);
+        QVERIFY(newer.save(entry("2026-08-01 07:00", "Football", "Varsity", "went ahead")));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(logPath_);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(ReadingsLog::kSchemaVersion + 1)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    const QByteArray before = fileBytes(logPath_);
+
+    auto *log = qobject_cast<LogScreen *>(reg().show(S::Log));
+    QCOMPARE(recorder().messages.size(), 1);
+    QVERIFY2(recorder().messages[0].contains(QStringLiteral("newer version")), qPrintable(recorder().messages[0]));
+    QCOMPARE(log->shownEntries().size(), 1);
+    log->selectEntry(log->shownEntries()[0].id);
+    QVERIFY(!child<QPushButton>(S::Log, "cmdCorrect")->isEnabled());
+    QVERIFY(child<QPushButton>(S::Log, "cmdExportCsv")->isEnabled());
+
+    reg().show(S::AirportData);
+    run(S::AirportData, kAirport);
+    saveAction(S::AirportData)->trigger();
+    QCOMPARE(recorder().messages.size(), 2);
+    closeAllScreens();
+    setProgramLogPathForTesting({});
+    QCOMPARE(fileBytes(logPath_), before);
 }
 
 QTEST_MAIN(TestLogScreen)
