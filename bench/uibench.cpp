@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
                 pick(Screen::EventSafety, "cbo_Medical", "None");
             },
             [] { click(Screen::EventSafety, "cmd_Calculate"); });
-    measure("Plan From Rows, a day of 24 hours, drawn",
+    measure("Plan From Rows, 24 hours rated, tabled, drawn",
             [] {
                 reg().show(Screen::DayPlan);
                 pick(Screen::DayPlan, "cboSport", "Football");
@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
             },
             [] {
                 click(Screen::DayPlan, "cmdPlan");
-                reg().window(Screen::DayPlan)->repaint();
+                find<QWidget>(Screen::DayPlan, "plotDay")->repaint();
             });
     test::closeAllScreens();
 

@@ -4,7 +4,7 @@
 #include "models/documentnames.h"
 #include "models/numeric.h"
 #include "screens/dayplot.h"
-#include "screens/fieldlists.h"
+#include "screens/fieldcontrols.h"
 #include "screens/messagebox.h"
 #include "screens/printing.h"
 #include "screens/readmeviewer.h"
@@ -44,7 +44,7 @@ namespace sunwarden {
 
 namespace {
 
-using namespace fieldlists;
+using namespace fieldcontrols;
 
 // A file bigger than this is no forecast for a day or a week.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
@@ -54,6 +54,13 @@ const char *const kColumns[] = {"Time", "Air", "Humidity", "Wind", "Sky", "WBGT 
 enum Column { ColTime, ColAir, ColHumidity, ColWind, ColSky, ColSun, ColShade, ColHazard, ColAction };
 
 const QColor kBadRow(0xFD, 0xE2, 0xE2);
+
+// White on dark colours, black on light ones (by luma), so every level reads.
+QColor textOn(const QColor &background)
+{
+    const double luma = 0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luma < 140 ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 // The hazard levels' colours: green, yellow, orange, red, black.
 QColor levelColour(int level)
@@ -70,19 +77,6 @@ QColor levelColour(int level)
     default:
         return QColor(0x20, 0x20, 0x20);
     }
-}
-
-QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
-{
-    return ui::list(parent, name, QRect(), parent->font(), ui::ListKind::PickOnly, items);
-}
-
-QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
@@ -113,12 +107,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
                    Qt::WindowCloseButtonHint);
     setFont(ui::sans(9.75, false));
 
-    sport_ = pickList(this, "cboSport", [] {
-        QStringList items;
-        for (std::string_view s : kSports)
-            items << ui::toQString(s);
-        return items;
-    }());
+    sport_ = sportList(this);
     place_ = new QLabel(this);
     place_->setObjectName(QStringLiteral("lblPlaceName"));
     place_->setAccessibleName(QStringLiteral("Place"));
@@ -128,30 +117,11 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     longitude_ = ui::field(this, "txtLongitude", QRect(), ui::FieldKind::Input, font(), 9);
     longitude_->setToolTip(QStringLiteral("Decimal degrees, west negative"));
     longitude_->setAccessibleName(QStringLiteral("Longitude"));
-    timeZone_ = new QComboBox(this);
-    timeZone_->setObjectName(QStringLiteral("cboTimeZone"));
-    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
-        timeZone_->addItem(QString::fromLatin1(id));
-    timeZone_->setCurrentText(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
-    date_ = new QDateEdit(QDate::currentDate(), this);
-    date_->setObjectName(QStringLiteral("dteDate"));
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->setCalendarPopup(true);
-    date_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    tempUnit_ = pickList(this, "cboTempUnit", {QString::fromUtf8(kFahrenheit), QString::fromUtf8(kCelsius)});
-    tempUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
-    windUnit_ = pickList(this, "cboWindUnit", [] {
-        QStringList items;
-        for (const WindUnitItem &w : kWindUnits)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
-    windHeight_ = pickList(this, "cboWindHeight", [] {
-        QStringList items;
-        for (const WindHeightItem &w : kWindHeights)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
+    timeZone_ = timeZoneList(this);
+    date_ = dateEdit(this);
+    tempUnit_ = tempUnitList(this);
+    windUnit_ = windUnitList(this);
+    windHeight_ = windHeightList(this);
     humidityKind_ = pickList(this, "cboHumidityKind", {QStringLiteral("Relative humidity %"), QStringLiteral("Dew point")});
     humidityKind_->setToolTip(QStringLiteral("What the third column of pasted rows holds; a value ending in % is "
                                              "always a relative humidity"));
@@ -315,7 +285,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     ui::tabOrder({sport_, latitude_, longitude_, timeZone_, date_, tempUnit_, windUnit_, windHeight_, humidityKind_,
                   sky_, builtUp_, fetch_, open, plan, rows_, table_, print, readme, backButton});
-    date_->setAccessibleName(QStringLiteral("Date"));
     for (QLineEdit *inner : date_->findChildren<QLineEdit *>())
         inner->setAccessibleName(date_->accessibleName());
 
@@ -657,7 +626,7 @@ void DayPlanScreen::showPlan()
         QStandardItem *action = cell(h.rated ? h.action : h.error);
         if (h.rated) {
             hazard->setBackground(levelColour(h.level));
-            hazard->setForeground(h.level >= 4 || h.level == 1 ? QColor(Qt::white) : QColor(Qt::black));
+            hazard->setForeground(textOn(levelColour(h.level)));
             action->setToolTip(ui::toQString(h.action));
         } else {
             for (QStandardItem *c : cells)
@@ -747,44 +716,47 @@ void DayPlanScreen::printPlan(QPrinter &printer) const
         line(ui::toQString(s), bold);
     y += QFontMetricsF(body, &printer).height() * 0.4;
 
-    // The picture on the left, the table on the right.
+    // The picture on the left, the table on the right; each row has room for
+    // two lines, so the action is printed in full.
     const QFontMetricsF fm(body, &printer);
     const double footer = fm.height() * 3.5;
-    const double plotWidth = page.width() * 0.42;
+    const double plotWidth = page.width() * 0.35;
     painter.setFont(body);
-    paintDayPlot(painter, QRectF(0, y, plotWidth, (page.bottom() - footer - y) * 0.75), plot_->data());
+    paintDayPlot(painter, QRectF(0, y, plotWidth, std::min(plotWidth * 0.9, page.bottom() - footer - y)),
+                 plot_->data());
 
     const double tableLeft = plotWidth + fm.height();
     const double tableWidth = page.width() - tableLeft;
     const int rows = int(plan_.hours.size()) + 1;
-    double rowHeight = std::min(fm.height() * 1.35, (page.bottom() - footer - y) / std::max(rows, 1));
-    QFont tableFont = body;
-    if (rowHeight < fm.height() * 1.1) {
-        tableFont.setPointSizeF(std::max(5.0, body.pointSizeF() * rowHeight / (fm.height() * 1.15)));
-    }
-    painter.setFont(tableFont);
+    const double rowHeight = std::min(fm.lineSpacing() * 2.3, (page.bottom() - footer - y) / std::max(rows, 1));
+    QFont tableFont = ui::sans(8, false);
+    while (QFontMetricsF(tableFont, &printer).lineSpacing() * 2.1 > rowHeight && tableFont.pointSizeF() > 4)
+        tableFont.setPointSizeF(tableFont.pointSizeF() - 0.5);
     const QFontMetricsF tfm(tableFont, &printer);
     // Columns: time, air, humidity, wind, sky, sun, shade, hazard, action.
-    const double share[] = {0.07, 0.07, 0.09, 0.14, 0.12, 0.07, 0.07, 0.11, 0.26};
+    const double share[] = {0.055, 0.055, 0.075, 0.12, 0.10, 0.055, 0.06, 0.11, 0.37};
     const QString unit = temperatureUnitText();
-    const QStringList heads = {QStringLiteral("Time"), QStringLiteral("Air %1").arg(unit), QStringLiteral("Humidity"),
-                               QStringLiteral("Wind"), QStringLiteral("Sky"), QStringLiteral("Sun %1").arg(unit),
-                               QStringLiteral("Shade %1").arg(unit), QStringLiteral("Hazard"), QStringLiteral("Action")};
+    const QStringList heads = {QStringLiteral("Time"),        QStringLiteral("Air %1").arg(unit),
+                               QStringLiteral("Humidity"),    QStringLiteral("Wind"),
+                               QStringLiteral("Sky"),         QStringLiteral("Sun %1").arg(unit),
+                               QStringLiteral("Shade %1").arg(unit), QStringLiteral("Hazard"),
+                               QStringLiteral("Action")};
     const auto drawRow = [&](const QStringList &cells, double top, const QColor &hazardColour, bool header) {
         double x = tableLeft;
+        QFont f = tableFont;
+        f.setBold(header);
+        painter.setFont(f);
         for (int c = 0; c < cells.size(); ++c) {
             const double w = tableWidth * share[c];
             const QRectF box(x, top, w, rowHeight);
             if (c == ColHazard && hazardColour.isValid())
                 painter.fillRect(box, hazardColour);
-            painter.setPen(c == ColHazard && hazardColour.isValid() && hazardColour.lightness() < 128 ? Qt::white
-                                                                                                      : Qt::black);
-            QFont f = tableFont;
-            f.setBold(header);
-            painter.setFont(f);
+            painter.setPen(c == ColHazard && hazardColour.isValid() ? textOn(hazardColour) : QColor(Qt::black));
+            painter.save();
+            painter.setClipRect(box);
             painter.drawText(box.adjusted(tfm.height() * 0.15, 0, -tfm.height() * 0.15, 0),
-                             Qt::AlignVCenter | Qt::AlignLeft,
-                             tfm.elidedText(cells[c], Qt::ElideRight, w - tfm.height() * 0.3));
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cells[c]);
+            painter.restore();
             x += w;
         }
         painter.setPen(QColor(0xB0, 0xB0, 0xB0));

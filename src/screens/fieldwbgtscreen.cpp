@@ -7,7 +7,7 @@
 #include "models/hazard.h"
 #include "screens/choosesport.h"
 #include "screens/dayplanscreen.h"
-#include "screens/fieldlists.h"
+#include "screens/fieldcontrols.h"
 #include "screens/gazetteer.h"
 #include "screens/messagebox.h"
 #include "screens/readmeviewer.h"
@@ -38,7 +38,7 @@ namespace sunwarden {
 
 namespace {
 
-using namespace fieldlists;
+using namespace fieldcontrols;
 
 // The window's fields and lists are the program's own, placed by layouts.
 QLineEdit *inputField(QWidget *parent, const char *name, const QString &toolTip = {})
@@ -51,19 +51,6 @@ QLineEdit *inputField(QWidget *parent, const char *name, const QString &toolTip 
 QLineEdit *resultField(QWidget *parent, const char *name)
 {
     return ui::field(parent, name, QRect(), ui::FieldKind::Result, parent->font());
-}
-
-QComboBox *pickList(QWidget *parent, const char *name, const QStringList &items)
-{
-    return ui::list(parent, name, QRect(), parent->font(), ui::ListKind::PickOnly, items);
-}
-
-QLabel *captionFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 // The line edit's text as the calculation reads it: trimmed, a comma for a point refused by the filter.
@@ -82,25 +69,12 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     setFont(ui::sans(9.75, false));
 
     // Where and when.
-    sport_ = pickList(this, "cboSport", [] {
-        QStringList items;
-        for (std::string_view s : kSports)
-            items << ui::toQString(s);
-        return items;
-    }());
-    date_ = new QDateEdit(QDate::currentDate(), this);
-    date_->setObjectName(QStringLiteral("dteDate"));
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->setCalendarPopup(true);
-    date_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    sport_ = sportList(this);
+    date_ = dateEdit(this);
     time_ = new QTimeEdit(QTime::currentTime(), this);
     time_->setObjectName(QStringLiteral("tmeTime"));
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
-    timeZone_ = new QComboBox(this);
-    timeZone_->setObjectName(QStringLiteral("cboTimeZone"));
-    for (const QByteArray &id : QTimeZone::availableTimeZoneIds())
-        timeZone_->addItem(QString::fromLatin1(id));
-    timeZone_->setCurrentText(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+    timeZone_ = timeZoneList(this);
     place_ = new QComboBox(this);
     place_->setObjectName(QStringLiteral("cboPlace"));
     place_->setEditable(true);
@@ -113,23 +87,12 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
 
     // The readings.
     airTemp_ = inputField(this, "txtAirTemp");
-    tempUnit_ = pickList(this, "cboTempUnit", {QString::fromUtf8(kFahrenheit), QString::fromUtf8(kCelsius)});
+    tempUnit_ = tempUnitList(this);
     rh_ = inputField(this, "txtRH", QStringLiteral("Relative humidity, or the dew point below"));
     dewPoint_ = inputField(this, "txtDewPoint", QStringLiteral("Dew point, or the relative humidity above"));
     wind_ = inputField(this, "txtWind");
-    windUnit_ = pickList(this, "cboWindUnit", [] {
-        QStringList items;
-        for (const WindUnitItem &w : kWindUnits)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
-    windHeight_ = pickList(this, "cboWindHeight", [] {
-        QStringList items;
-        for (const WindHeightItem &w : kWindHeights)
-            items << QString::fromLatin1(w.text);
-        return items;
-    }());
-    windHeight_->setToolTip(QStringLiteral("Where the wind was measured: airports and forecasts give it at 10 m"));
+    windUnit_ = windUnitList(this);
+    windHeight_ = windHeightList(this);
     sky_ = ui::list(this, "cboSky", QRect(), font(), ui::ListKind::NoTyping, ui::skyItemTexts(),
                     ui::toQString(kCloudCoverPrompt));
     solar_ = inputField(this, "txtSolar", QStringLiteral("Measured solar radiation (W/m²); it wins over the sky item"));
@@ -298,10 +261,7 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     // The editors inside the date and time fields are what the keyboard reaches.
     // Controls that share a row with a captioned one are named for themselves.
     longitude_->setAccessibleName(QStringLiteral("Longitude"));
-    tempUnit_->setAccessibleName(QStringLiteral("Temperature unit"));
-    windUnit_->setAccessibleName(QStringLiteral("Wind unit"));
     place_->lineEdit()->setAccessibleName(QStringLiteral("Place"));
-    date_->setAccessibleName(QStringLiteral("Date"));
     time_->setAccessibleName(QStringLiteral("Time"));
     for (QWidget *edit : {static_cast<QWidget *>(date_), static_cast<QWidget *>(time_)})
         for (QLineEdit *inner : edit->findChildren<QLineEdit *>())

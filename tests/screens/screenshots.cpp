@@ -4,16 +4,17 @@
 
 #include "screentest.h"
 
+#include "screens/dayplanscreen.h"
 #include "screens/logscreen.h"
 #include "screens/readingslog.h"
 #include "screens/savetolog.h"
 
-#include <QTemporaryDir>
-
 #include <QDateEdit>
-#include <QPlainTextEdit>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <cstdio>
@@ -111,6 +112,12 @@ int main(int argc, char *argv[])
         child<QPlainTextEdit>(d, "txtRows")->setPlainText(rows + QStringLiteral("23:00\t1000\t40%\t5\tSunny\n"));
         click(d, "cmdPlan");
         ok = save(reg().window(d), file(screenName(d))) && ok;
+        // And its printout for the notice board.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file(screenName(d) + QStringLiteral("-printout")).replace(QLatin1String(".png"),
+                                                                                          QLatin1String(".pdf")));
+        static_cast<DayPlanScreen *>(reg().window(d))->printPlan(printer);
         closeAllScreens();
     }
 
