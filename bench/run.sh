@@ -48,6 +48,10 @@ echo "Responsiveness (in-process, offscreen):"
 QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench" 2>&1 | grep -v 'does not support raise'
 
 echo
+echo "Log of readings (in-process, offscreen):"
+QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_logbench" 2>&1 | grep -v 'does not support'
+
+echo
 echo "Document loading (in-process, offscreen):"
 QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_documentbench"
 

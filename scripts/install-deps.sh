@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
           qt6-svg-dev libgl-dev fonts-liberation2 fonts-dejavu-core fonts-comic-neue
-          desktop-file-utils libgeonames-dev)
+          desktop-file-utils libgeonames-dev libqt6sql6-sqlite)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth appstream dpkg-dev poppler-utils)
 fi

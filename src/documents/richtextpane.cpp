@@ -159,7 +159,15 @@ QMenu *RichTextPane::createContextMenu(const QPoint &position)
     print->setShortcut(QKeySequence::Print);
     print->setEnabled(hasPrintableText());
     connect(print, &QAction::triggered, this, &RichTextPane::printRequested);
+    for (QAction *action : std::as_const(menuActions_))
+        if (action)
+            menu->addAction(action);
     return menu;
+}
+
+void RichTextPane::addMenuAction(QAction *action)
+{
+    menuActions_.push_back(action);
 }
 
 void RichTextPane::contextMenuEvent(QContextMenuEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 // The read-only rich-text view used for every shipped document.
 
+#include <QAction>
+#include <QList>
+#include <QPointer>
 #include <QTextBrowser>
 #include <functional>
 
@@ -76,6 +79,9 @@ public:
     // enabled only while the pane has something to print and asks for
     // printing through printRequested(). The caller owns the menu.
     QMenu *createContextMenu(const QPoint &position);
+    // A window's own action for the context menu, listed after "Print…";
+    // the window owns it and decides when it is enabled.
+    void addMenuAction(QAction *action);
 
 signals:
     // The pane's change event: emitted once after every replacement of the
@@ -96,6 +102,7 @@ private:
     ChangeRule rule_ = ChangeRule::None;
     QString fileName_;
     QString readNote_;
+    QList<QPointer<QAction>> menuActions_;
 };
 
 }  // namespace sunwarden

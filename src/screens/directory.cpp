@@ -70,6 +70,7 @@ constexpr CalculatorItem kCalculators[] = {
     {"Event Safety Calculator", Screen::EventSafety, {}},
     {"Field WBGT from Wind and Sun", Screen::FieldWbgt, {}},
     {"When Is It Safe Today", Screen::DayPlan, {}},
+    {"Log of Readings", Screen::Log, {}},
 };
 
 template <typename Item>

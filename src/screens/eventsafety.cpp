@@ -6,6 +6,7 @@
 #include "screens/auxcalculator.h"
 #include "screens/messagebox.h"
 #include "screens/readmeviewer.h"
+#include "screens/savetolog.h"
 #include "screens/screenregistry.h"
 #include "screens/showdocument.h"
 #include "screens/ui.h"
@@ -122,6 +123,7 @@ EventSafetyScreen::EventSafetyScreen(QWidget *parent) : ScreenBase(Screen::Event
     guidelines_ = new RichTextPane(this);
     guidelines_->setObjectName(QStringLiteral("txtGuidelines"));
     guidelines_->setGeometry(twips(120, 4080, 9135, 1215));
+    offerSaveToLog(this, guidelines_);
 
     constexpr int rowTop = 5456, rowHeight = 375;
     QPushButton *back = button(this, "cmd_Back_to_Directory", QStringLiteral("Back"),

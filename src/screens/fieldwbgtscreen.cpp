@@ -11,6 +11,7 @@
 #include "screens/gazetteer.h"
 #include "screens/messagebox.h"
 #include "screens/readmeviewer.h"
+#include "screens/savetolog.h"
 #include "screens/screenregistry.h"
 #include "screens/showdocument.h"
 #include "screens/ui.h"
@@ -134,6 +135,7 @@ FieldWbgtScreen::FieldWbgtScreen(QWidget *parent) : ScreenBase(Screen::FieldWbgt
     guidelines_ = new RichTextPane(this);
     guidelines_->setObjectName(QStringLiteral("txtGuidelines"));
     guidelines_->setMinimumWidth(330);
+    offerSaveToLog(this, guidelines_);
 
     auto *calc = new QPushButton(QStringLiteral("Calculate"), this);
     calc->setObjectName(QStringLiteral("cmdCalculate"));

@@ -39,18 +39,6 @@ QString printedLine()
         .arg(locale.toString(QDateTime::currentDateTime(), QLocale::LongFormat));
 }
 
-// The document's own title: its first line with any text on it.
-QString firstLine(const QTextDocument *document)
-{
-    constexpr int kLongest = 120;
-    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
-        const QString text = b.text().simplified();
-        if (!text.isEmpty())
-            return text.size() > kLongest ? text.left(kLongest - 1) + QChar(0x2026) : text;
-    }
-    return {};
-}
-
 // The figures the window shows: the sport in the title; the readings on one
 // line and the results on the next, or, where the window lists its figures
 // one under the other, a line each.
@@ -85,7 +73,7 @@ PrintHeader shownNow(const ScreenBase *window, const RichTextPane *pane)
         header.title = QStringLiteral("Conditions of Use");
         break;
     case Screen::ReadMeViewer:
-        header.title = firstLine(pane->document());
+        header.title = documentTitle(pane->document());
         if (!pane->documentFileName().isEmpty())
             header.lines << QStringLiteral("Document: %1").arg(pane->documentFileName());
         break;
@@ -121,8 +109,18 @@ PrintDialogRunner &dialogRunner()
     return runner;
 }
 
-
 }  // namespace
+
+QString documentTitle(const QTextDocument *document)
+{
+    constexpr int kLongest = 120;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text().simplified();
+        if (!text.isEmpty())
+            return text.size() > kLongest ? text.left(kLongest - 1) + QChar(0x2026) : text;
+    }
+    return {};
+}
 
 PrintHeader printHeader(const ScreenBase *window, const RichTextPane *pane)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 namespace sunwarden {
@@ -26,6 +27,9 @@ PrintHeader printHeader(const ScreenBase *window, const RichTextPane *pane);
 // Prints the pane's document with the window's header through the print
 // dialog; nothing happens when the pane is empty or the dialog is cancelled.
 void printPane(ScreenBase *window, RichTextPane *pane);
+
+// The document's own title: its first line with any text on it.
+QString documentTitle(const QTextDocument *document);
 
 // The print dialog for a printer of the caller's; true when the user chose to print.
 bool runPrintDialog(QPrinter &printer, QWidget *parent);

@@ -23,6 +23,7 @@ enum class Screen {
     EventSafety,        // frm_Event_Safety_Calc
     FieldWbgt,          // frmFieldWBGT
     DayPlan,            // frmDayPlan
+    Log,                // frmLog
     ReadMeViewer,       // frmReadMeViewer: keep it last
 };
 

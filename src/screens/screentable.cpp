@@ -14,6 +14,7 @@
 #include "screens/fieldwbgtscreen.h"
 #include "screens/heatindex.h"
 #include "screens/heatindexwbgt.h"
+#include "screens/logscreen.h"
 #include "screens/readmeviewer.h"
 #include "screens/slingpsychrometer.h"
 #include "screens/splashscreen.h"
@@ -50,6 +51,7 @@ constexpr ScreenRow kScreens[] = {
     {Screen::EventSafety, "frm_Event_Safety_Calc", make<EventSafetyScreen>},
     {Screen::FieldWbgt, "frmFieldWBGT", make<FieldWbgtScreen>},
     {Screen::DayPlan, "frmDayPlan", make<DayPlanScreen>},
+    {Screen::Log, "frmLog", make<LogScreen>},
     {Screen::ReadMeViewer, "frmReadMeViewer", make<ReadMeViewer>},
 };
 

@@ -2,6 +2,7 @@
 
 #include "documents/richtextpane.h"
 #include "screens/choosesport.h"
+#include "screens/savetolog.h"
 #include "screens/showdocument.h"
 #include "screens/ui.h"
 
@@ -63,6 +64,7 @@ RichTextPane *WeatherScreen::makeGuidancePane(const QRect &rect)
     pal.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
     pal.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
     guidelines_->setPalette(pal);
+    offerSaveToLog(this, guidelines_);
     return guidelines_;
 }
 

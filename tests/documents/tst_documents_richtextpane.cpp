@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -81,7 +82,27 @@ private slots:
     void caretMovesByKeyboard();
     void paneFontDoesNotShowThrough();
     void ruleAKeepsTheView();
+    void windowActionsFollowPrint();
 };
+
+// A window's own action joins the context menu after "Print…", as the window
+// left it (enabled or not); one the window has deleted is left out.
+void TestRichTextPane::windowActionsFollowPrint()
+{
+    RichTextPane pane;
+    auto kept = std::make_unique<QAction>(QStringLiteral("Save to Log\u2026"));
+    kept->setEnabled(false);
+    auto *gone = new QAction(QStringLiteral("Gone"));
+    pane.addMenuAction(kept.get());
+    pane.addMenuAction(gone);
+    delete gone;
+    std::unique_ptr<QMenu> menu(pane.createContextMenu(QPoint(1, 1)));
+    const QList<QAction *> actions = menu->actions();
+    QVERIFY(!actions.isEmpty());
+    QCOMPARE(actions.last(), kept.get());
+    QVERIFY(!actions.last()->isEnabled());
+    QCOMPARE(actions[actions.size() - 2]->text(), QStringLiteral("Print\u2026"));
+}
 
 void TestRichTextPane::ruleAKeepsTheView()
 {

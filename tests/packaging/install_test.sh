@@ -17,7 +17,7 @@ else
   deb=$(ls "$scratch"/deb/*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libgeonames0; do
+  for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libqt6sql6-sqlite libgeonames0; do
     grep -q "$lib" <<<"$depends" || { echo "the package does not depend on $lib"; exit 1; }
   done
   dpkg-deb -x "$deb" "$scratch/root"

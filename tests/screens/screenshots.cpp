@@ -5,12 +5,16 @@
 #include "screentest.h"
 
 #include "screens/dayplanscreen.h"
+#include "screens/logscreen.h"
+#include "screens/readingslog.h"
+#include "screens/savetolog.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QDir>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <cstdio>
@@ -122,5 +126,42 @@ int main(int argc, char *argv[])
     pick(Screen::Directory, "cboReferences", QStringLiteral("Contact Sunwarden"));
     ok = save(reg().window(Screen::ReadMeViewer), file(QStringLiteral("viewer-contact"))) && ok;
     closeAllScreens();
+
+    // The log window with a few entries, one corrected, and the dialog that saves one.
+    QTemporaryDir logFolder;
+    setProgramLogPathForTesting(logFolder.filePath(QStringLiteral("readings-log.sqlite")));
+    const auto reading = [](const char *taken, const char *sport, const char *team, const char *action,
+                            const char *wbgt, const char *hazard) {
+        LogEntry e;
+        e.takenAt = QDateTime::fromString(QString::fromLatin1(taken), QStringLiteral("yyyy-MM-dd HH:mm"));
+        e.sport = QString::fromLatin1(sport);
+        e.team = QString::fromLatin1(team);
+        e.action = QString::fromLatin1(action);
+        e.source = QStringLiteral("Airport Data");
+        e.place = QStringLiteral("Main field");
+        e.hazard = QString::fromLatin1(hazard);
+        e.guidance = QStringLiteral("Football: High Risk");
+        e.setFigures({{QStringLiteral("Dry Bulb Temp in \u00b0F"), QStringLiteral("90"), false},
+                     {QStringLiteral("Relative Humidity in %"), QStringLiteral("50"), false},
+                     {QStringLiteral("WBGT (\u00b1 2.0\u00b0) in \u00b0F"), QString::fromLatin1(wbgt), true}});
+        return e;
+    };
+    if (const auto ids = programLog().save({reading("2026-08-03 15:30", "Football", "Varsity", "went ahead", "84.5", "3"),
+                                            reading("2026-08-04 06:45", "Soccer", "JV girls",
+                                                    "practice moved to 7 am\nbreaks every 15 min", "80.1", "2")})) {
+        LogEntry correction = reading("2026-08-03 15:30", "Football", "Varsity", "stopped at 3:40", "84.5", "3");
+        correction.corrects = ids->first();
+        programLog().save(correction);
+    }
+    auto *log = qobject_cast<LogScreen *>(reg().show(Screen::Log));
+    log->selectEntry(log->shownEntries().value(0).id);
+    ok = save(log, file(QStringLiteral("frmLog-entries"))) && ok;
+    {
+        SaveToLogDialog dialog(log->shownEntries().value(1), SaveToLogDialog::Purpose::NewEntry, log);
+        dialog.show();
+        ok = save(&dialog, file(QStringLiteral("dlgSaveToLog"))) && ok;
+    }
+    closeAllScreens();
+    setProgramLogPathForTesting({});
     return ok ? 0 : 1;
 }

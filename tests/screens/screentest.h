@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
@@ -34,6 +35,8 @@ inline Recorder &recorder()
 // Call from initTestCase().
 inline void setUpScreens()
 {
+    // The log of readings and the settings go to a test folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication::setQuitOnLastWindowClosed(false);
     setApplicationFolderForTesting(QStringLiteral(SUNWARDEN_TEST_DOCUMENTS_DIR));
     setModuleFolderForTesting(QStringLiteral(SUNWARDEN_TEST_MODULE_DIR));

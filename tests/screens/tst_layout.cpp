@@ -159,7 +159,8 @@ void TestLayout::captionsFit()
         const QString name = where(screen, w) + ": \"" + caption + u'"';
         if (wraps) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption);
-            QVERIFY2(needed.height() <= height, qPrintable(name));
+            QVERIFY2(needed.height() <= height,
+                     qPrintable(name + QString(" needs %1 px, has %2").arg(needed.height()).arg(height)));
         } else {
             // A line break starts a new line; on an option or button that
             // wraps, so does a run of blanks, which stands for one.

@@ -1,0 +1,518 @@
+#include "screens/logscreen.h"
+
+#include "models/csv.h"
+#include "screens/messagebox.h"
+#include "screens/printing.h"
+#include "screens/savetolog.h"
+#include "screens/screenregistry.h"
+#include "screens/ui.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace sunwarden {
+
+namespace {
+
+const QString kSettingsGroup = QStringLiteral("Log");
+const QString kSchoolKey = QStringLiteral("schoolName");
+
+QString utcTime(const QDateTime &t)
+{
+    return t.isValid() ? t.toUTC().toString(Qt::ISODate) : QString();
+}
+
+// Where the entry stands among corrections, short, for the list.
+QString shortStatus(const LogEntry &e)
+{
+    if (e.isCorrected())
+        return QObject::tr("Corrected (entry %1)").arg(e.correctedBy);
+    if (e.corrects)
+        return QObject::tr("Corrects entry %1").arg(e.corrects);
+    return {};
+}
+
+// Where the entry stands among corrections.
+QString statusText(const LogEntry &e)
+{
+    QStringList parts;
+    if (e.isCorrected())
+        parts << QObject::tr("Corrected %1 by entry %2").arg(logTime(e.correctedAt.toLocalTime())).arg(e.correctedBy);
+    if (e.corrects)
+        parts << QObject::tr("Correction of entry %1").arg(e.corrects);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString firstLineOf(const QString &text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? text : text.left(end) + QStringLiteral(" \u2026");
+}
+
+enum Column { Taken, Sport, Team, Source, Hazard, Action, Status, ColumnCount };
+
+const char *const kColumnTitles[ColumnCount] = {"Reading taken", "Sport", "Session or team", "Source",
+                                                "Hazard", "Action taken", "Status"};
+
+}  // namespace
+
+// The list of entries the filters let through.
+class LogTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setEntries(QList<LogEntry> entries)
+    {
+        beginResetModel();
+        entries_ = std::move(entries);
+        endResetModel();
+    }
+    const QList<LogEntry> &entries() const { return entries_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(entries_.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= entries_.size())
+            return {};
+        const LogEntry &e = entries_[index.row()];
+        if (role == Qt::FontRole && e.isCorrected()) {
+            QFont f;
+            f.setStrikeOut(true);
+            return f;
+        }
+        if (role == Qt::ToolTipRole && index.column() == Action)
+            return e.action;
+        if (role == Qt::ToolTipRole && index.column() == Status)
+            return statusText(e);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case Taken: return logTime(e.takenAt);
+        case Sport: return e.sport;
+        case Team: return firstLineOf(e.team);
+        case Source: return e.source;
+        case Hazard: return e.hazard;
+        case Action: return firstLineOf(e.action);
+        case Status: return shortStatus(e);
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+            return QObject::tr(kColumnTitles[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<LogEntry> entries_;
+};
+
+QStringList logCsvHeader()
+{
+    return {QStringLiteral("Entry"), QStringLiteral("Saved at (UTC)"), QStringLiteral("Reading taken (local time)"),
+            QStringLiteral("Place"), QStringLiteral("Sport"), QStringLiteral("Source"),
+            QStringLiteral("Readings and results"), QStringLiteral("Hazard level"), QStringLiteral("Guidance"),
+            QStringLiteral("Session or team"), QStringLiteral("Action taken"), QStringLiteral("Corrects entry"),
+            QStringLiteral("Corrected by entry"), QStringLiteral("Corrected at (UTC)")};
+}
+
+QByteArray logCsv(const QList<LogEntry> &entries)
+{
+    const auto record = [](const QStringList &fields) {
+        std::vector<std::string> out;
+        out.reserve(size_t(fields.size()));
+        for (const QString &f : fields)
+            out.push_back(f.toStdString());
+        return QByteArray::fromStdString(csvRecord(out));
+    };
+    QByteArray csv("\xEF\xBB\xBF");
+    csv += record(logCsvHeader());
+    for (const LogEntry &e : entries) {
+        csv += record({QString::number(e.id), utcTime(e.savedAt), logTime(e.takenAt),
+                       e.place, e.sport, e.source, figuresText(e.figures(), QStringLiteral("; ")), e.hazard,
+                       e.guidance, e.team, e.action, e.corrects ? QString::number(e.corrects) : QString(),
+                       e.correctedBy ? QString::number(e.correctedBy) : QString(), utcTime(e.correctedAt)});
+    }
+    return csv;
+}
+
+std::unique_ptr<QTextDocument> logPrintout(const QList<LogEntry> &entries, const QString &schoolName)
+{
+    const auto cell = [](const QString &text) {
+        return QStringLiteral("<td>%1</td>").arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    };
+    QString html = QStringLiteral("<html><body>");
+    if (!schoolName.trimmed().isEmpty())
+        html += QStringLiteral("<h2>%1</h2>").arg(schoolName.trimmed().toHtmlEscaped());
+    html += QStringLiteral("<h3>%1</h3><p>%2</p>")
+                .arg(QObject::tr("Log of Readings"),
+                     QObject::tr("Printed from Sunwarden on %1. Entries shown: %2.")
+                         .arg(logTime(QDateTime::currentDateTime()))
+                         .arg(entries.size()));
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
+    for (const QString &title : {QObject::tr("Entry"), QObject::tr("Reading taken"), QObject::tr("Sport"),
+                                 QObject::tr("Session or team"), QObject::tr("Source"), QObject::tr("Place"),
+                                 QObject::tr("Readings and results"), QObject::tr("Hazard"), QObject::tr("Guidance"),
+                                 QObject::tr("Action taken"), QObject::tr("Status")})
+        html += QStringLiteral("<th>%1</th>").arg(title.toHtmlEscaped());
+    html += QStringLiteral("</tr></thead>");
+    for (const LogEntry &e : entries) {
+        html += QStringLiteral("<tr>");
+        html += cell(QString::number(e.id)) + cell(logTime(e.takenAt)) + cell(e.sport) + cell(e.team) +
+                cell(e.source) + cell(e.place) + cell(figuresText(e.figures(), QStringLiteral("\n"))) + cell(e.hazard) +
+                cell(e.guidance) + cell(e.action) + cell(statusText(e));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+    auto doc = std::make_unique<QTextDocument>();
+    QFont font = doc->defaultFont();
+    font.setPointSizeF(8);
+    doc->setDefaultFont(font);
+    doc->setHtml(html);
+    return doc;
+}
+
+LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
+{
+    setWindowTitle(tr("Log of Readings"));
+    ui::frameWindow(this, ui::WindowFrame::MinimiseMaximiseAndClose, 14400, 9600);
+
+    const auto labelFor = [this](const QString &caption, QWidget *buddy, const char *name) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
+        // Room for a last letter that reaches past its advance ("o" in "To").
+        l->setMinimumWidth(l->sizeHint().width() + 3);
+        return l;
+    };
+
+    school_ = new QLineEdit(this);
+    school_->setObjectName(QStringLiteral("txtSchoolName"));
+    school_->setPlaceholderText(tr("Printed at the top of the log"));
+    {
+        QSettings s;
+        s.beginGroup(kSettingsGroup);
+        school_->setText(s.value(kSchoolKey).toString());
+    }
+    connect(school_, &QLineEdit::editingFinished, this, [this] {
+        QSettings s;
+        s.beginGroup(kSettingsGroup);
+        s.setValue(kSchoolKey, school_->text().trimmed());
+    });
+
+    from_ = new QDateEdit(this);
+    from_->setObjectName(QStringLiteral("dteFrom"));
+    to_ = new QDateEdit(this);
+    to_->setObjectName(QStringLiteral("dteTo"));
+    for (QDateEdit *d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDate(QDate::currentDate());
+    }
+    sport_ = new QComboBox(this);
+    sport_->setObjectName(QStringLiteral("cboSport"));
+    team_ = new QComboBox(this);
+    team_->setObjectName(QStringLiteral("cboTeam"));
+    for (QComboBox *c : {sport_, team_})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon), c->setMinimumContentsLength(14);
+
+    model_ = new LogTableModel(this);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("tblEntries"));
+    table_->setAccessibleName(tr("Entries"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    // Rows of one height, and columns that are not measured against their
+    // contents: a long log opens at once.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    const int widths[ColumnCount] = {120, 100, 140, 160, 60, 200, 140};
+    for (int c = 0; c < ColumnCount; ++c)
+        table_->setColumnWidth(c, widths[c]);
+
+    detail_ = new QTextBrowser(this);
+    detail_->setObjectName(QStringLiteral("txtEntry"));
+    detail_->setAccessibleName(tr("Selected entry"));
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("lblLogStatus"));
+    status_->setWordWrap(true);
+    // The path can be selected and copied, for a backup.
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    status_->setAccessibleName(tr("Where the log is kept"));
+
+    correct_ = new QPushButton(tr("Correct\u2026"), this);
+    correct_->setObjectName(QStringLiteral("cmdCorrect"));
+    export_ = new QPushButton(tr("Export CSV\u2026"), this);
+    export_->setObjectName(QStringLiteral("cmdExportCsv"));
+    print_ = new QPushButton(tr("Print\u2026"), this);
+    print_->setObjectName(QStringLiteral("cmdPrint"));
+    back_ = new QPushButton(tr("Back to Directory"), this);
+    back_->setObjectName(QStringLiteral("cmdBack"));
+
+    auto *schoolRow = new QHBoxLayout;
+    schoolRow->addWidget(labelFor(tr("&School name"), school_, "lblSchoolName"));
+    schoolRow->addWidget(school_, 1);
+
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(labelFor(tr("&From"), from_, "lblFrom"));
+    filterRow->addWidget(from_);
+    filterRow->addWidget(labelFor(tr("&To"), to_, "lblTo"));
+    filterRow->addWidget(to_);
+    filterRow->addSpacing(12);
+    filterRow->addWidget(labelFor(tr("S&port"), sport_, "lblSport"));
+    filterRow->addWidget(sport_, 1);
+    filterRow->addWidget(labelFor(tr("T&eam"), team_, "lblTeam"));
+    filterRow->addWidget(team_, 1);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(correct_);
+    buttonRow->addWidget(export_);
+    buttonRow->addWidget(print_);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(back_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(schoolRow);
+    layout->addLayout(filterRow);
+    layout->addWidget(table_, 3);
+    layout->addWidget(detail_, 2);
+    layout->addWidget(status_);
+    layout->addLayout(buttonRow);
+
+    connect(from_, &QDateEdit::dateChanged, this, &LogScreen::applyFilters);
+    connect(to_, &QDateEdit::dateChanged, this, &LogScreen::applyFilters);
+    connect(sport_, &QComboBox::currentIndexChanged, this, &LogScreen::applyFilters);
+    connect(team_, &QComboBox::currentIndexChanged, this, &LogScreen::applyFilters);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &LogScreen::showSelected);
+    connect(correct_, &QPushButton::clicked, this, &LogScreen::correctSelected);
+    connect(export_, &QPushButton::clicked, this, &LogScreen::chooseExportFile);
+    connect(print_, &QPushButton::clicked, this, &LogScreen::print);
+    connect(back_, &QPushButton::clicked, this, [this] {
+        ScreenRegistry::instance().show(Screen::Directory);
+        closeByProgram();
+    });
+
+    // The date fields' text parts speak with their field's name.
+    for (QDateEdit *d : {from_, to_})
+        for (QLineEdit *inner : d->findChildren<QLineEdit *>())
+            inner->setAccessibleName(d == from_ ? tr("From") : tr("To"));
+
+    setTabOrder(school_, from_);
+    setTabOrder(from_, to_);
+    setTabOrder(to_, sport_);
+    setTabOrder(sport_, team_);
+    setTabOrder(team_, table_);
+    setTabOrder(table_, detail_);
+    setTabOrder(detail_, correct_);
+    setTabOrder(correct_, export_);
+    setTabOrder(export_, print_);
+    setTabOrder(print_, back_);
+
+    ReadingsLog &log = programLog();
+    connect(&log, &ReadingsLog::saved, this, &LogScreen::reload);
+    reload();
+    // The first list covers every entry.
+    if (!all_.isEmpty()) {
+        QDate first = all_.first().takenAt.date(), last = first;
+        for (const LogEntry &e : std::as_const(all_)) {
+            first = std::min(first, e.takenAt.date());
+            last = std::max(last, e.takenAt.date());
+        }
+        const QSignalBlocker blockFrom(from_), blockTo(to_);
+        from_->setDate(first);
+        to_->setDate(std::max(last, QDate::currentDate()));
+        applyFilters();
+    }
+}
+
+LogScreen::~LogScreen() = default;
+
+void LogScreen::reload()
+{
+    ReadingsLog &log = programLog();
+    all_ = log.entries();
+    QString status = tr("Kept in %1").arg(QDir::toNativeSeparators(log.path()));
+    if (!log.problem().isEmpty())
+        status = log.problem();
+    status_->setText(status);
+    const bool writable = log.state() == ReadingsLog::State::Writable;
+    correct_->setEnabled(writable);
+
+    std::set<QString> sports, teams;
+    for (const LogEntry &e : std::as_const(all_)) {
+        if (!e.sport.isEmpty())
+            sports.insert(e.sport);
+        if (!e.team.isEmpty())
+            teams.insert(e.team);
+    }
+    fillList(sport_, tr("All sports"), QStringList(sports.begin(), sports.end()));
+    fillList(team_, tr("All teams"), QStringList(teams.begin(), teams.end()));
+    // A new entry dated after the range would stay hidden.
+    for (const LogEntry &e : std::as_const(all_))
+        if (e.takenAt.date() > to_->date()) {
+            const QSignalBlocker block(to_);
+            to_->setDate(e.takenAt.date());
+        }
+    applyFilters();
+}
+
+void LogScreen::fillList(QComboBox *list, const QString &all, const QStringList &items)
+{
+    const QString chosen = list->currentIndex() > 0 ? list->currentText() : QString();
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItem(all);
+    for (const QString &item : items)
+        list->addItem(firstLineOf(item), item);
+    const int at = chosen.isEmpty() ? 0 : list->findText(chosen);
+    list->setCurrentIndex(std::max(0, at));
+}
+
+void LogScreen::applyFilters()
+{
+    const qint64 selected = selectedEntry() ? selectedEntry()->id : 0;
+    const QDate from = from_->date(), to = to_->date();
+    const QString sport = sport_->currentIndex() > 0 ? sport_->currentData().toString() : QString();
+    const QString team = team_->currentIndex() > 0 ? team_->currentData().toString() : QString();
+    QList<LogEntry> shown;
+    for (const LogEntry &e : std::as_const(all_)) {
+        const QDate d = e.takenAt.date();
+        if (d < from || d > to)
+            continue;
+        if (!sport.isEmpty() && e.sport != sport)
+            continue;
+        if (!team.isEmpty() && e.team != team)
+            continue;
+        shown.push_back(e);
+    }
+    model_->setEntries(std::move(shown));
+    export_->setEnabled(model_->rowCount() > 0);
+    print_->setEnabled(model_->rowCount() > 0);
+    if (selected)
+        selectEntry(selected);
+    showSelected();
+}
+
+QList<LogEntry> LogScreen::shownEntries() const
+{
+    return model_->entries();
+}
+
+const LogEntry *LogScreen::selectedEntry() const
+{
+    const QModelIndex current = table_->selectionModel()->currentIndex();
+    if (!current.isValid() || current.row() >= model_->entries().size())
+        return nullptr;
+    return &model_->entries()[current.row()];
+}
+
+void LogScreen::selectEntry(qint64 id)
+{
+    const QList<LogEntry> &entries = model_->entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == id) {
+            table_->selectRow(int(i));
+            table_->setCurrentIndex(model_->index(int(i), 0));
+            return;
+        }
+    }
+}
+
+void LogScreen::showSelected()
+{
+    const LogEntry *e = selectedEntry();
+    detail_->setHtml(e ? entryHtml(*e) : QString());
+    correct_->setEnabled(e && programLog().state() == ReadingsLog::State::Writable);
+}
+
+bool LogScreen::correctSelected()
+{
+    const LogEntry *selected = selectedEntry();
+    if (!selected)
+        return false;
+    SaveToLogDialog dialog(*selected, SaveToLogDialog::Purpose::Correction, this);
+    if (!runLogDialog(dialog))
+        return false;
+    ReadingsLog &log = programLog();
+    const auto id = log.save(dialog.entry());
+    if (!id) {
+        showMessage(this, log.problem());
+        return false;
+    }
+    selectEntry(*id);
+    return true;
+}
+
+void LogScreen::chooseExportFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"),
+                                                      QDir(folder).filePath(QStringLiteral("log-of-readings.csv")),
+                                                      tr("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        exportCsv(path);
+}
+
+bool LogScreen::exportCsv(const QString &path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(logCsv(shownEntries())) >= 0 && file.commit())
+        return true;
+    showMessage(this, tr("The log could not be exported to %1: %2.")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+void LogScreen::print()
+{
+    const QList<LogEntry> entries = shownEntries();
+    if (entries.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(tr("Log of Readings"));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!runPrintDialog(printer, this))
+        return;
+    logPrintout(entries, school_->text())->print(&printer);
+}
+
+void LogScreen::showEvent(QShowEvent *event)
+{
+    ScreenBase::showEvent(event);
+    // A log that cannot be written is said once, when the window first shows.
+    if (!told_ && !programLog().problem().isEmpty()) {
+        told_ = true;
+        showMessage(this, programLog().problem());
+    }
+}
+
+}  // namespace sunwarden

@@ -1,0 +1,78 @@
+#pragma once
+// "Log of Readings" (frmLog): the entries saved from the calculators, the
+// latest reading first, filtered by date, sport and team; the selected entry
+// in full; corrections, CSV export and a printed table under the school's name.
+
+#include "screens/readingslog.h"
+#include "screens/screen.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTextBrowser;
+class QTextDocument;
+
+namespace sunwarden {
+
+class LogTableModel;
+
+// The header of an exported file, one caption per column.
+QStringList logCsvHeader();
+// The entries as CSV: UTF-8 with a byte-order mark (so spreadsheets read the
+// accents right), the header, then one record per entry, quoted and ended as
+// RFC 4180 says.
+QByteArray logCsv(const QList<LogEntry> &entries);
+// The entries as a table for paper, under the school's name.
+std::unique_ptr<QTextDocument> logPrintout(const QList<LogEntry> &entries, const QString &schoolName);
+
+class LogScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit LogScreen(QWidget *parent = nullptr);
+    ~LogScreen() override;
+
+    // Reads the log again, keeping the filters.
+    void reload();
+    // The entries the filters let through, in the order shown.
+    QList<LogEntry> shownEntries() const;
+    // The entry selected in the list, or null.
+    const LogEntry *selectedEntry() const;
+    void selectEntry(qint64 id);
+
+    // "Correct…" on the selected entry: the dialog, prefilled; OK saves a correction.
+    bool correctSelected();
+    // Writes the shown entries to the file; false (and a message) when it could not.
+    bool exportCsv(const QString &path);
+    // Prints the shown entries through the print dialog.
+    void print();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void applyFilters();
+    void showSelected();
+    void fillList(QComboBox *list, const QString &all, const QStringList &items);
+    void chooseExportFile();
+
+    QLineEdit *school_;
+    QDateEdit *from_, *to_;
+    QComboBox *sport_, *team_;
+    QTableView *table_;
+    LogTableModel *model_;
+    QTextBrowser *detail_;
+    QLabel *status_;
+    QPushButton *correct_, *export_, *print_, *back_;
+    QList<LogEntry> all_;
+    bool told_ = false;
+};
+
+}  // namespace sunwarden
