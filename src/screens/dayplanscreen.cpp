@@ -46,6 +46,10 @@ namespace {
 
 using namespace fieldcontrols;
 
+// The service updates its forecasts several times a day; one older than this
+// is flagged.
+constexpr qint64 kStaleForecastHours = 12;
+
 // A file bigger than this is no forecast for a day or a week.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
 
@@ -494,6 +498,15 @@ bool DayPlanScreen::useForecast(const QByteArray &json, const QString &descripti
         sourceText_ += QStringLiteral(" Updated by the service %1 UTC.")
                            .arg(f.updated.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     sourceNotes_ = f.notes;
+    // An old forecast misleads: say how old it is, first.
+    staleNote_.clear();
+    if (f.updated.isValid()) {
+        const qint64 hours = f.updated.secsTo(QDateTime::currentDateTimeUtc()) / 3600;
+        if (hours >= kStaleForecastHours)
+            staleNote_ = QStringLiteral("This forecast is %1 old: get a fresh one before you decide.")
+                             .arg(hours >= 48 ? QStringLiteral("%1 days").arg(hours / 24)
+                                              : QStringLiteral("%1 hours").arg(hours));
+    }
     showPlan();
     return true;
 }
@@ -591,6 +604,8 @@ void DayPlanScreen::showPlan()
                                     all += (all.empty() ? "" : "\n") + line;
                                 return all;
                             }()));
+    if (source_ == Source::Forecast && !staleNote_.isEmpty())
+        notes.prepend(staleNote_);
     // Every line of the answer in full: three bands, and a page's own stops.
     summary_->setMinimumHeight(int(QFontMetricsF(summary_->font()).lineSpacing() *
                                    (std::max<size_t>(3, plan_.summary.size()) + 1.2)));

@@ -92,6 +92,7 @@ private:
     QString sourceText_;
     QStringList sourceNotes_;
     QString fileName_;
+    QString staleNote_;  // how old the forecast is, when it is old
     DayPlan plan_;
     Screen returnTo_ = Screen::Directory;
 };

@@ -318,6 +318,10 @@ private slots:
         const QString notes = child<QLabel>(D, "lblNotes")->text();
         QVERIFY2(notes.contains(QStringLiteral("no hours for 00:00 to 05:00")), qPrintable(notes));
         QVERIFY2(notes.contains(QStringLiteral("No wind speed for 1 hour(s)")), qPrintable(notes));
+        // Updated in July 2026, read later: its age comes first.
+        QVERIFY2(notes.startsWith(QStringLiteral("This forecast is ")) &&
+                     notes.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(" old: get a fresh one before you decide.")),
+                 qPrintable(notes));
         QVERIFY(child<QLabel>(D, "lblSource")->text().contains(QStringLiteral("Updated by the service 2026-07-15 09:12")));
 
         // A file's readings keep their own units: switched to °C, the same hours in °C.
