@@ -450,7 +450,16 @@ void LogScreen::selectEntry(qint64 id)
 void LogScreen::showSelected()
 {
     const LogEntry *e = selectedEntry();
-    detail_->setHtml(e ? entryHtml(*e) : QString());
+    if (e)
+        detail_->setHtml(entryHtml(*e));
+    else if (model_->rowCount() == 0)
+        // What to do to get entries, where a new user looks first.
+        detail_->setPlainText(QStringLiteral("No entries in these dates. To add one, calculate on Airport Data, "
+                                             "Sling Psychrometer, Digital Psychrometer, Field WBGT from Wind and Sun "
+                                             "or the Event Safety Calculator, then choose Save to Log (Ctrl+S, or the "
+                                             "guidance pane's menu)."));
+    else
+        detail_->clear();
     correct_->setEnabled(e && programLog().state() == ReadingsLog::State::Writable);
 }
 
