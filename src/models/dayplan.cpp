@@ -40,6 +40,21 @@ CivilDate civilFromDays(std::int64_t z)
 
 namespace {
 
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+DayMinute dayMinute(std::int64_t minutesSince1970)
+{
+    const std::int64_t days = floorDiv(minutesSince1970, 1440);
+    return {civilFromDays(days), static_cast<int>(minutesSince1970 - days * 1440)};
+}
+
+namespace {
+
 std::string_view trim(std::string_view s)
 {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -718,11 +733,6 @@ std::string dateText(CivilDate d)
            std::to_string(d.day + 100).substr(1);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 }  // namespace
 
 std::string hourAction(std::string_view sport, std::string_view page, double w)
@@ -854,9 +864,9 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         // When.
         if (r.utcMinute) {
             h.utcMinute = *r.utcMinute;
-            const std::int64_t local = h.utcMinute + (s.offsetAtUtc ? s.offsetAtUtc(h.utcMinute) : 0);
-            h.localDate = civilFromDays(floorDiv(local, 1440));
-            h.localMinutes = static_cast<int>(local - floorDiv(local, 1440) * 1440);
+            const DayMinute local = dayMinute(h.utcMinute + (s.offsetAtUtc ? s.offsetAtUtc(h.utcMinute) : 0));
+            h.localDate = local.date;
+            h.localMinutes = local.minutes;
             h.timeKnown = true;
         } else if (r.localMinutes) {
             h.localDate = r.localDate.value_or(s.date);
@@ -905,7 +915,8 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         const std::string wind = r.windMs ? fixed(*r.windMs, 6) : std::string();
         const std::string height = fixed(r.windHeightM.value_or(10));
         const std::string solar = r.solarWm2 ? fixed(*r.solarWm2) : std::string();
-        const CivilDate utcDate = civilFromDays(floorDiv(h.utcMinute, 1440));
+        const DayMinute utc = dayMinute(h.utcMinute);
+        const CivilDate &utcDate = utc.date;
 
         FieldFields f;
         f.airTemp = air;
@@ -925,7 +936,7 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         f.year = utcDate.year;
         f.month = utcDate.month;
         f.day = utcDate.day;
-        f.utcHours = static_cast<double>(h.utcMinute - floorDiv(h.utcMinute, 1440) * 1440) / 60.0;
+        f.utcHours = utc.minutes / 60.0;
         f.localMinutes = h.localMinutes;
 
         if (!h.timeKnown) {
@@ -958,6 +969,41 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
     }
     plan.summary = summarizePlan(plan.hours, s.celsius);
     return plan;
+}
+
+ForecastDay forecastDay(const std::vector<HourReadings> &forecast, const PlanSettings &s)
+{
+    ForecastDay day;
+    std::array<bool, 24> have{};
+    bool any = false;
+    for (const HourReadings &r : forecast) {
+        if (!r.utcMinute)
+            continue;
+        const DayMinute local = dayMinute(*r.utcMinute + (s.offsetAtUtc ? s.offsetAtUtc(*r.utcMinute) : 0));
+        if (!any)
+            day.first = local.date;
+        day.last = local.date;
+        any = true;
+        if (local.date == s.date) {
+            day.rows.push_back(r);
+            have[size_t(local.minutes / 60)] = true;
+        }
+    }
+    if (day.rows.empty())
+        return day;
+    for (int h = 0; h < 24;) {
+        if (have[size_t(h)]) {
+            ++h;
+            continue;
+        }
+        int e = h;
+        while (e + 1 < 24 && !have[size_t(e + 1)])
+            ++e;
+        day.missingHours += (day.missingHours.empty() ? "" : ", ") + clockText(h * 60) +
+                            (e == h ? std::string() : " to " + clockText(e * 60));
+        h = e + 1;
+    }
+    return day;
 }
 
 }  // namespace sunwarden

@@ -25,6 +25,13 @@ struct CivilDate {
 std::int64_t daysFromCivil(CivilDate d);
 CivilDate civilFromDays(std::int64_t days);
 
+// Minutes since 1970-01-01 00:00 as a calendar date and the minutes after its midnight.
+struct DayMinute {
+    CivilDate date;
+    int minutes = 0;
+};
+DayMinute dayMinute(std::int64_t minutesSince1970);
+
 // One hour's readings in fixed units, as read from a row of text or a forecast.
 struct HourReadings {
     int line = 0;  // line of the text it came from (1 is the first), 0 for a forecast
@@ -110,6 +117,16 @@ struct DayPlan {
 };
 
 DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &settings);
+
+// The hours of a forecast (rows with UTC moments, in time order) that fall on
+// the plan's local date; the local hours of that date it lacks, as runs
+// ("00:00 to 05:00, 22:00"); and the local dates the forecast runs from and to.
+struct ForecastDay {
+    std::vector<HourReadings> rows;
+    std::string missingHours;  // empty when the day is whole
+    CivilDate first, last;
+};
+ForecastDay forecastDay(const std::vector<HourReadings> &forecast, const PlanSettings &settings);
 
 // The bands the plan reports, in °F.
 inline constexpr double kPlanBandsF[] = {82, 86, 90};

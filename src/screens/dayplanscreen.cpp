@@ -183,16 +183,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     plot_ = new DayPlot(this);
 
     model_ = new QStandardItemModel(0, int(std::size(kColumns)), this);
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("tblHours"));
-    table_->setAccessibleName(QStringLiteral("Hour by hour"));
-    table_->setModel(model_);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(int(QFontMetricsF(font()).height() * 1.5));
+    table_ = ui::readOnlyTable(this, "tblHours", QStringLiteral("Hour by hour"), model_);
 
     QPushButton *print = button(this, "cmdPrint", QStringLiteral("Print\u2026"));
     QPushButton *readme = button(this, "cmdReadMe", QStringLiteral("Read Me"));
@@ -351,11 +342,6 @@ void DayPlanScreen::takeFromFieldWindow()
     replan();
 }
 
-QString DayPlanScreen::temperatureUnitText() const
-{
-    return tempUnit_->currentText();
-}
-
 PlanSettings DayPlanScreen::settings() const
 {
     PlanSettings s;
@@ -422,7 +408,6 @@ bool DayPlanScreen::openFile(const QString &path)
     }
     source_ = Source::File;
     sourceRows_ = csv.rows;
-    fileName_ = name;
     sourceText_ = QStringLiteral("Hours: the file \"%1\".").arg(name);
     sourceNotes_.clear();
     for (const std::string &n : csv.notes)
@@ -550,45 +535,16 @@ void DayPlanScreen::showPlan()
     std::vector<HourReadings> rows = sourceRows_;
     if (source_ == Source::Forecast) {
         // The plan's day only, and the hours of it the forecast lacks.
-        std::vector<HourReadings> day;
-        std::vector<bool> have(24, false);
-        for (const HourReadings &r : rows) {
-            const std::int64_t local = *r.utcMinute + s.offsetAtUtc(*r.utcMinute);
-            const std::int64_t days = local >= 0 ? local / 1440 : (local - 1439) / 1440;
-            if (civilFromDays(days) == s.date) {
-                day.push_back(r);
-                have[size_t((local - days * 1440) / 60)] = true;
-            }
-        }
-        if (day.empty() && !rows.empty()) {
-            const auto dayOf = [&](const HourReadings &r) {
-                const std::int64_t local = *r.utcMinute + s.offsetAtUtc(*r.utcMinute);
-                const CivilDate d = civilFromDays(local >= 0 ? local / 1440 : (local - 1439) / 1440);
-                return QDate(d.year, d.month, d.day).toString(Qt::ISODate);
-            };
+        ForecastDay day = forecastDay(rows, s);
+        const auto dateText = [](CivilDate d) { return QDate(d.year, d.month, d.day).toString(Qt::ISODate); };
+        if (day.rows.empty() && !rows.empty())
             notes.prepend(QStringLiteral("The forecast has no hours on %1: it runs from %2 to %3. Pick a date in "
                                          "that range.")
-                              .arg(date_->date().toString(Qt::ISODate), dayOf(rows.front()), dayOf(rows.back())));
-        } else if (!day.empty()) {
-            QStringList gaps;
-            for (int h = 0; h < 24;) {
-                if (have[size_t(h)]) {
-                    ++h;
-                    continue;
-                }
-                int e = h;
-                while (e + 1 < 24 && !have[size_t(e + 1)])
-                    ++e;
-                gaps << (e == h ? ui::toQString(clockText(h * 60))
-                                : ui::toQString(clockText(h * 60)) + QStringLiteral(" to ") +
-                                      ui::toQString(clockText(e * 60)));
-                h = e + 1;
-            }
-            if (!gaps.isEmpty())
-                notes.prepend(QStringLiteral("The forecast has no hours for %1 (passed, or beyond it).")
-                                  .arg(gaps.join(QStringLiteral(", "))));
-        }
-        rows = std::move(day);
+                              .arg(date_->date().toString(Qt::ISODate), dateText(day.first), dateText(day.last)));
+        else if (!day.missingHours.empty())
+            notes.prepend(QStringLiteral("The forecast has no hours for %1 (passed, or beyond it).")
+                              .arg(ui::toQString(day.missingHours)));
+        rows = std::move(day.rows);
     }
     plan_ = makeDayPlan(rows, s);
     if (plan_.badCount > 0)
@@ -596,14 +552,12 @@ void DayPlanScreen::showPlan()
                           .arg(plan_.badCount)
                           .arg(plan_.hours.size()));
 
+    QStringList summary;
+    for (const std::string &line : plan_.summary)
+        summary << ui::toQString(line);
     summary_->setText(source_ == Source::None
                           ? QStringLiteral("Get the US forecast, open a CSV file or paste rows to see the safe hours.")
-                          : ui::toQString(plan_.summary.empty() ? std::string() : [&] {
-                                std::string all;
-                                for (const std::string &line : plan_.summary)
-                                    all += (all.empty() ? "" : "\n") + line;
-                                return all;
-                            }()));
+                          : summary.join(QLatin1Char('\n')));
     if (source_ == Source::Forecast && !staleNote_.isEmpty())
         notes.prepend(staleNote_);
     // Every line of the answer in full: three bands, and a page's own stops.
@@ -613,7 +567,7 @@ void DayPlanScreen::showPlan()
     notes_->setText(notes.join(QLatin1Char('\n')));
 
     // The table.
-    const QString unit = temperatureUnitText();
+    const QString unit = tempUnit_->currentText();
     QStringList headers;
     for (const char *c : kColumns)
         headers << QString::fromUtf8(c);
@@ -652,7 +606,6 @@ void DayPlanScreen::showPlan()
         model_->appendRow(cells);
     }
     table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
 
     // The picture.
     PlotData picture;
@@ -750,7 +703,7 @@ void DayPlanScreen::printPlan(QPrinter &printer) const
     const QFontMetricsF tfm(tableFont, &printer);
     // Columns: time, air, humidity, wind, sky, sun, shade, hazard, action.
     const double share[] = {0.055, 0.055, 0.075, 0.12, 0.10, 0.055, 0.06, 0.11, 0.37};
-    const QString unit = temperatureUnitText();
+    const QString unit = tempUnit_->currentText();
     const QStringList heads = {QStringLiteral("Time"),        QStringLiteral("Air %1").arg(unit),
                                QStringLiteral("Humidity"),    QStringLiteral("Wind"),
                                QStringLiteral("Sky"),         QStringLiteral("Sun %1").arg(unit),

@@ -62,7 +62,6 @@ private:
     enum class Source { None, Rows, File, Forecast };
 
     void replan();
-    void usePoints(const std::vector<HourReadings> &rows);
     void showPlan();
     void forecastFetched(const QByteArray &json, const QString &timeZone, const QString &place);
     bool useForecast(const QByteArray &json, const QString &description, bool quiet);
@@ -71,7 +70,6 @@ private:
     void back();
     void openFileDialog();
     PlanSettings settings() const;
-    QString temperatureUnitText() const;
 
     QComboBox *sport_, *timeZone_, *tempUnit_, *windUnit_, *windHeight_, *humidityKind_, *sky_;
     QLineEdit *latitude_, *longitude_;
@@ -91,7 +89,6 @@ private:
     std::vector<HourReadings> sourceRows_;  // as read; for a forecast, every hour it gives
     QString sourceText_;
     QStringList sourceNotes_;
-    QString fileName_;
     QString staleNote_;  // how old the forecast is, when it is old
     DayPlan plan_;
     Screen returnTo_ = Screen::Directory;

@@ -240,20 +240,7 @@ LogScreen::LogScreen(QWidget *parent) : ScreenBase(Screen::Log, parent)
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon), c->setMinimumContentsLength(14);
 
     model_ = new LogTableModel(this);
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("tblEntries"));
-    table_->setAccessibleName(tr("Entries"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    // Rows of one height, and columns that are not measured against their
-    // contents: a long log opens at once.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_ = ui::readOnlyTable(this, "tblEntries", tr("Entries"), model_);
     const int widths[ColumnCount] = {120, 100, 140, 160, 60, 200, 140};
     for (int c = 0; c < ColumnCount; ++c)
         table_->setColumnWidth(c, widths[c]);

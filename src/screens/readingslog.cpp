@@ -74,7 +74,7 @@ const QString kTakenFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 // "yyyy-MM-ddTHH:mm:ss" and any milliseconds after it (the zone is the one
 // given, as this program writes them): read by hand, since a long log has thousands and
 // QDateTime::fromString is slow. Anything else goes to QDateTime::fromString.
-QDateTime readTime(const QString &text, Qt::TimeSpec spec)
+QDateTime readTime(const QString &text, Qt::TimeSpec zone)
 {
     const QStringView s(text);
     const auto number = [&s](qsizetype at, qsizetype length) {
@@ -92,10 +92,10 @@ QDateTime readTime(const QString &text, Qt::TimeSpec spec)
         const bool millis = s.size() >= 23 && s[19] == u'.';
         const QTime time(number(11, 2), number(14, 2), number(17, 2), millis ? number(20, 3) : 0);
         if (date.isValid() && time.isValid())
-            return QDateTime(date, time, spec);
+            return QDateTime(date, time, zone);
     }
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return spec == Qt::UTC ? parsed.toUTC() : parsed;
+    return zone == Qt::UTC ? parsed.toUTC() : parsed;
 }
 
 QString figuresJson(const QList<LogFigure> &figures)

@@ -5,6 +5,8 @@
 #include "screens/keyfilters.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,6 +313,26 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
     // or windows) as the pointer passes; only clicks and keys pick.
     c->installEventFilter(new WheelBlocker(c));
     return c;
+}
+
+QTableView *readOnlyTable(QWidget *parent, const char *name, const QString &accessibleName,
+                          QAbstractItemModel *model)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->hide();
+    // Rows of one height, not measured against their contents: a long table
+    // opens at once.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
+    return table;
 }
 
 QStringList skyItemTexts()

@@ -20,6 +20,9 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+class QAbstractItemModel;
+class QTableView;
+
 namespace sunwarden::ui {
 
 // Twips to device-independent pixels, to the nearest pixel.
@@ -98,6 +101,12 @@ enum class ListKind {
 };
 QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFont &font, ListKind kind,
                 const QStringList &items, const QString &prompt = {});
+
+// A table to read and pick rows from: not editable, whole rows selected one
+// at a time, no row numbers, rows of one height, lines unwrapped, the last
+// column stretched.
+QTableView *readOnlyTable(QWidget *parent, const char *name, const QString &accessibleName,
+                          QAbstractItemModel *model);
 
 // The cloud-cover and time-of-day items, in list order.
 QStringList skyItemTexts();

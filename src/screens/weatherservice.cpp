@@ -102,6 +102,18 @@ QString utcHourText(std::int64_t utcMinute)
     return QDateTime::fromSecsSinceEpoch(utcMinute * 60, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
 }
 
+// The document's top object; on a syntax error, the error with its place.
+std::optional<QJsonObject> readJsonObject(const QByteArray &json, QString &error)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("%1 at character %2").arg(parseError.errorString()).arg(parseError.offset);
+        return std::nullopt;
+    }
+    return doc.object();
+}
+
 // A problem the service reports in place of a document.
 QString problemOf(const QJsonObject &root)
 {
@@ -160,15 +172,13 @@ std::optional<long long> isoDurationMinutes(QStringView text)
 ServiceForecast parseGridpointForecast(const QByteArray &json)
 {
     ServiceForecast out;
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        out.error = QStringLiteral("The forecast is not readable JSON (%1 at character %2).")
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset);
+    QString syntax;
+    const auto parsed = readJsonObject(json, syntax);
+    if (!parsed) {
+        out.error = QStringLiteral("The forecast is not readable JSON (%1).").arg(syntax);
         return out;
     }
-    const QJsonObject root = doc.object();
+    const QJsonObject &root = *parsed;
     if (const QString problem = problemOf(root); !problem.isEmpty() && !root.contains(QLatin1String("properties"))) {
         out.error = QStringLiteral("The weather service sent no forecast: %1").arg(problem);
         return out;
@@ -240,13 +250,13 @@ ServiceForecast parseGridpointForecast(const QByteArray &json)
 ServicePoint parseServicePoint(const QByteArray &json)
 {
     ServicePoint p;
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        p.error = QStringLiteral("The weather service's answer is not readable JSON (%1).").arg(parseError.errorString());
+    QString syntax;
+    const auto parsed = readJsonObject(json, syntax);
+    if (!parsed) {
+        p.error = QStringLiteral("The weather service's answer is not readable JSON (%1).").arg(syntax);
         return p;
     }
-    const QJsonObject root = doc.object();
+    const QJsonObject &root = *parsed;
     const QJsonObject properties = root.value(QLatin1String("properties")).toObject();
     p.gridData = QUrl(properties.value(QLatin1String("forecastGridData")).toString());
     p.timeZone = properties.value(QLatin1String("timeZone")).toString();
@@ -310,7 +320,6 @@ void WeatherServiceClient::cancel()
 {
     if (http_)
         http_->cancel();
-    busy_ = false;
 }
 
 void WeatherServiceClient::get(const QUrl &url, bool gridStep)
@@ -320,13 +329,11 @@ void WeatherServiceClient::get(const QUrl &url, bool gridStep)
     request.userAgent = userAgent();
     request.accept = "application/geo+json";
     request.timeoutMs = timeoutMs_;
-    busy_ = true;
     http_->get(request, [this, gridStep](const HttpAnswer &answer) { replied(answer, gridStep); });
 }
 
 void WeatherServiceClient::replied(const HttpAnswer &answer, bool gridStep)
 {
-    busy_ = false;
     using O = HttpAnswer::Outcome;
     switch (answer.outcome) {
     case O::TooLarge:

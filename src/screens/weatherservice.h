@@ -60,7 +60,6 @@ public:
 
     void fetch(double latitude, double longitude);
     void cancel();
-    bool busy() const { return busy_; }
 
     static QByteArray userAgent();
 
@@ -74,7 +73,6 @@ private:
     void replied(const HttpAnswer &answer, bool gridStep);
 
     std::unique_ptr<HttpGetter> http_;  // the network module's, on the first fetch
-    bool busy_ = false;
     QUrl base_{QStringLiteral("https://api.weather.gov")};
     int timeoutMs_ = 20000;
     ServicePoint point_;
