@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks: start-up time and peak memory against a minimal Qt program on a
-# real X server (Xvfb), click responsiveness and document loading in-process.
-# Usage: bash bench/run.sh [RUNS]     (default 15 start-ups of each program)
+# real X server (Xvfb); the first click of a fresh process against its floor,
+# on the same server; click responsiveness and document loading in-process.
+# Usage: bash bench/run.sh [RUNS]     (default 15 start-ups of each program,
+#                                      and 15 fresh processes for each cold click)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
@@ -42,9 +44,40 @@ echo "Start-up to first window mapped (median of $runs, alternating, Xvfb):"
 printf '  minimal Qt program  %8.1f ms  %8d KiB peak\n' "$min_ms" "$min_kib"
 printf '  Sunwarden           %8.1f ms  %8d KiB peak\n' "$sw_ms" "$sw_kib"
 awk -v a="$sw_ms" -v b="$min_ms" -v c="$sw_kib" -v d="$min_kib" \
-  'BEGIN { printf "  ratio               %8.2f x      %8.2f x   (goal: 1.15 or less)\n", a/b, c/d }'
+  'BEGIN { printf "  ratio               %8.2f x      %8.2f x   (goal: 1.05 or less)\n", a/b, c/d }'
 echo
-echo "Responsiveness (in-process, offscreen):"
+# The floor of a cold click: the longest sport page put into a pane of the
+# guidance pane's size by a minimal Qt program, as HTML and through the
+# program's RTF reader; the faster of the two is the floor. Fresh processes
+# alternate with those of the clicks, as the start-ups do.
+docs="$build/bin/documents"
+page=$(ls -S "$docs"/{Football,Soccer,Tennis,Baseball,Running}*.rtf | head -n1)
+html=$(mktemp --suffix=.html)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$displayfile" "$html"' EXIT
+"$build/bench/sunwarden_coldfloor" --to-html "$page" "$html"
+mapfile -t keys < <("$build/bench/sunwarden_coldclick" --list 2>/dev/null | cut -f1)
+mapfile -t labels < <("$build/bench/sunwarden_coldclick" --list 2>/dev/null | cut -f2)
+declare -A cold
+floor_rtf=() floor_html=()
+for _ in $(seq "$runs"); do
+  floor_rtf+=("$("$build/bench/sunwarden_coldfloor" "$page" 2>/dev/null)")
+  floor_html+=("$("$build/bench/sunwarden_coldfloor" "$html" 2>/dev/null)")
+  for k in "${keys[@]}"; do
+    cold[$k]+="$("$build/bench/sunwarden_coldclick" "$k" 2>/dev/null) "
+  done
+done
+rtf_ms=$(printf '%s\n' "${floor_rtf[@]}" | median) html_ms=$(printf '%s\n' "${floor_html[@]}" | median)
+floor_ms=$(awk -v a="$rtf_ms" -v b="$html_ms" 'BEGIN { print (a < b ? a : b) }')
+echo "First click of a fresh process, to the window painted (median of $runs processes, Xvfb):"
+printf '  floor: %s into a pane, RTF reader %6.1f ms, HTML %6.1f ms\n' "$(basename "$page")" "$rtf_ms" "$html_ms"
+for i in "${!keys[@]}"; do
+  ms=$(printf '%s\n' ${cold[${keys[$i]}]} | median)
+  awk -v l="${labels[$i]}" -v a="$ms" -v f="$floor_ms" \
+    'BEGIN { printf "  %-48s %6.1f ms  %5.2f x the floor   (goal: 1.2 or less)\n", l, a, a/f }'
+done
+
+echo
+echo "Responsiveness, warm: the same click repeated (in-process, offscreen):"
 QT_QPA_PLATFORM=offscreen "$build/bench/sunwarden_uibench" 2>&1 | grep -v 'does not support raise'
 
 echo

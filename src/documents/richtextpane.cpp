@@ -3,6 +3,7 @@
 #include "documents/rtfformat.h"
 #include "documents/rtfreader.h"
 #include "documents/shellopen.h"
+#include "documents/textwarmup.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -38,11 +39,19 @@ bool RichTextPane::loadRtf(const QByteArray &rtf, QString *error, const QString 
 
 bool RichTextPane::replaceText(const QByteArray &rtf, const QString &fileName, QString *error)
 {
-    const bool ok = readRtf(rtf, document(), error, &readNote_);
+    // The layout is set aside while the text is built and the change rule
+    // indents it: otherwise every paragraph added, and then every paragraph
+    // indented, is laid out again. Given its page back, the document is laid
+    // out once, as far as the pane shows first and the rest in the background.
+    QTextDocument *doc = document();
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    const bool ok = readRtf(rtf, doc, error, &readNote_);
     // Known before the change event, so that whoever it tells can name the document.
     fileName_ = ok ? fileName : QString();
-    setTextCursor(QTextCursor(document()));
+    setTextCursor(QTextCursor(doc));
     emit textReplaced();
+    doc->setPageSize(page);
     return ok;
 }
 
@@ -175,6 +184,12 @@ void RichTextPane::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createContextMenu(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void RichTextPane::paintEvent(QPaintEvent *event)
+{
+    QTextBrowser::paintEvent(event);
+    warmTextCachesOnce(viewport());
 }
 
 QVariant RichTextPane::loadResource(int type, const QUrl &name)

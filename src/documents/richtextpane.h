@@ -94,6 +94,7 @@ protected:
     // Nothing is ever loaded from outside the document: pictures come with it.
     QVariant loadResource(int type, const QUrl &name) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void openLink(const QUrl &url);

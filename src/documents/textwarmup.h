@@ -1,0 +1,17 @@
+#pragma once
+// The first guidance page a process shows costs more than the next one: the
+// faces it uses are found and opened, their shaping set up and their glyphs
+// drawn for the first time. Done once while the program is idle, after a pane
+// first appears, that work is off the path of the first click.
+
+class QWidget;
+
+namespace sunwarden {
+
+// Once per process, a quarter of a second after the pane is first painted: lays out and
+// draws a guidance page off screen, as the pane would show it (its font, its
+// width, its screen's pixel ratio). Nothing is shown, and nothing is said
+// when the page cannot be read.
+void warmTextCachesOnce(QWidget *pane);
+
+}  // namespace sunwarden
