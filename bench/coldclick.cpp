@@ -1,7 +1,8 @@
 // The first click of a fresh process, as a coach meets it: the window is
 // opened and filled in, the program is left idle for a moment (a person reads
 // the window before clicking), then one click is timed from the button's
-// press to the window painted with the answer (painted.h). Prints milliseconds.
+// press to the window painted with the answer (painted.h). Prints
+// milliseconds, and the size of the window's guidance pane for the floor.
 // Usage: coldclick CLICK        (coldclick --list names them)
 // bench/run.sh runs it in several fresh processes and reports the median,
 // beside the floor (coldfloor.cpp).
@@ -57,7 +58,12 @@ int main(int argc, char *argv[])
     click->action();
     bench::waitPainted(test::reg().window(click->shown));
     const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("%.3f\n", ms);
+    // The window's guidance pane, for a floor of the same size; the weather
+    // windows' pane where the window has none.
+    QSize pane(249, 313);
+    if (auto *shown = test::child<RichTextPane>(click->shown, "txtGuidelines"))
+        pane = shown->size();
+    std::printf("%.3f %dx%d\n", ms, pane.width(), pane.height());
     test::closeAllScreens();
     return 0;
 }

@@ -4,7 +4,8 @@
 // it into the pane and the window paints it (painted.h); that click is timed and printed in
 // milliseconds. The page is read as HTML (QTextEdit::setHtml) or as RTF
 // through the program's reader, by the file's suffix.
-// Usage: coldfloor PAGE.rtf|PAGE.html
+// Usage: coldfloor PAGE.rtf|PAGE.html [WIDTHxHEIGHT]   (the pane's size, by
+//        default the airport window's guidance pane, 249x313)
 //        coldfloor --to-html PAGE.rtf OUT.html   (writes the page as HTML)
 
 #include "documents/rtfreader.h"
@@ -46,21 +47,26 @@ int main(int argc, char *argv[])
         out.write(doc.toHtml().toUtf8());
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: coldfloor PAGE.rtf|PAGE.html\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: coldfloor PAGE.rtf|PAGE.html [WIDTHxHEIGHT]\n");
         return 2;
+    }
+    QSize paneSize(249, 313);
+    if (argc == 3) {
+        const QStringList wh = QString::fromLatin1(argv[2]).split(QLatin1Char('x'));
+        if (wh.size() == 2)
+            paneSize = QSize(wh[0].toInt(), wh[1].toInt());
     }
     const char *page = argv[1];
     const bool html = QString::fromLocal8Bit(page).endsWith(QLatin1String(".html"));
 
     QWidget window;
-    window.resize(625, 540);
-    // The airport window's guidance pane: 3735 by 4695 twips.
+    window.resize(paneSize.width() + 150, paneSize.height() + 80);
     QTextEdit pane(&window);
     pane.setReadOnly(true);
-    pane.setGeometry(16, 56, 249, 313);
+    pane.setGeometry(16, 16, paneSize.width(), paneSize.height());
     QPushButton button(QStringLiteral("Calculate"), &window);
-    button.setGeometry(300, 400, 100, 30);
+    button.setGeometry(paneSize.width() + 30, 16, 100, 30);
     QObject::connect(&button, &QPushButton::clicked, &pane, [&] {
         const QByteArray bytes = readAll(page);
         if (html)

@@ -1,5 +1,5 @@
 #pragma once
-// The end of a timed click, for the cold benchmark and its floor alike: the
+// The end of a timed click, for the benchmarks and the floor alike: the
 // window has painted what the click changed, as Qt paints it (the regions
 // marked for repainting, in the update that follows the click), or, for a
 // window the click opened, the window is on screen and painted.
@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,34 +22,19 @@ inline void waitExposed(QWidget *w)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
-// Processes events until the window has handled an update request (the
-// repaint of what changed) or, when it was not on screen, until it is.
+// Delivers what the click left posted, the window's update request (the
+// repaint of what changed) among it, or, for a window the click opened,
+// processes events until it is on screen. Timers, the background layout of
+// the rest of a long page among them, are not waited for.
 inline void waitPainted(QWidget *w)
 {
     if (!(w->windowHandle() && w->windowHandle()->isExposed())) {
         waitExposed(w);
         return;
     }
-    struct Watcher : QObject {
-        QObject *widget = nullptr;
-        QObject *window = nullptr;
-        bool seen = false;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (e->type() == QEvent::UpdateRequest && (o == widget || o == window))
-                seen = true;
-            return false;
-        }
-    } watcher;
-    watcher.widget = w;
-    watcher.window = w->windowHandle();
-    QCoreApplication::instance()->installEventFilter(&watcher);
-    QElapsedTimer waited;
-    waited.start();
-    // The update is handled within the call that saw it arrive.
-    while (!watcher.seen && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::instance()->removeEventFilter(&watcher);
+    // A layout request can post a repaint of its own: twice.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace sunwarden::bench

@@ -47,9 +47,9 @@ awk -v a="$sw_ms" -v b="$min_ms" -v c="$sw_kib" -v d="$min_kib" \
   'BEGIN { printf "  ratio               %8.2f x      %8.2f x   (goal: 1.05 or less)\n", a/b, c/d }'
 echo
 # The floor of a cold click: the longest sport page put into a pane of the
-# guidance pane's size by a minimal Qt program, as HTML and through the
-# program's RTF reader; the faster of the two is the floor. Fresh processes
-# alternate with those of the clicks, as the start-ups do.
+# clicked window's guidance pane's size by a minimal Qt program, as HTML and
+# through the program's RTF reader; the faster of the two is the floor. Fresh
+# processes alternate with those of the clicks, as the start-ups do.
 docs="$build/bin/documents"
 page=$(ls -S "$docs"/{Football,Soccer,Tennis,Baseball,Running}*.rtf | head -n1)
 html=$(mktemp --suffix=.html)
@@ -57,23 +57,36 @@ trap 'kill $xvfb 2>/dev/null || true; rm -f "$displayfile" "$html"' EXIT
 "$build/bench/sunwarden_coldfloor" --to-html "$page" "$html"
 mapfile -t keys < <("$build/bench/sunwarden_coldclick" --list 2>/dev/null | cut -f1)
 mapfile -t labels < <("$build/bench/sunwarden_coldclick" --list 2>/dev/null | cut -f2)
-declare -A cold
-floor_rtf=() floor_html=()
+# One click of each first, unmeasured: it gives the pane's size and fills
+# the system's file cache.
+declare -A size cold floor_rtf floor_html
+for k in "${keys[@]}"; do
+  out=$("$build/bench/sunwarden_coldclick" "$k" 2>/dev/null)
+  size[$k]=${out#* }
+done
+sizes=$(printf '%s\n' "${size[@]}" | sort -u)
 for _ in $(seq "$runs"); do
-  floor_rtf+=("$("$build/bench/sunwarden_coldfloor" "$page" 2>/dev/null)")
-  floor_html+=("$("$build/bench/sunwarden_coldfloor" "$html" 2>/dev/null)")
+  for sz in $sizes; do
+    floor_rtf[$sz]+="$("$build/bench/sunwarden_coldfloor" "$page" "$sz" 2>/dev/null) "
+    floor_html[$sz]+="$("$build/bench/sunwarden_coldfloor" "$html" "$sz" 2>/dev/null) "
+  done
   for k in "${keys[@]}"; do
-    cold[$k]+="$("$build/bench/sunwarden_coldclick" "$k" 2>/dev/null) "
+    out=$("$build/bench/sunwarden_coldclick" "$k" 2>/dev/null)
+    cold[$k]+="${out% *} "
   done
 done
-rtf_ms=$(printf '%s\n' "${floor_rtf[@]}" | median) html_ms=$(printf '%s\n' "${floor_html[@]}" | median)
-floor_ms=$(awk -v a="$rtf_ms" -v b="$html_ms" 'BEGIN { print (a < b ? a : b) }')
 echo "First click of a fresh process, to the window painted (median of $runs processes, Xvfb):"
-printf '  floor: %s into a pane, RTF reader %6.1f ms, HTML %6.1f ms\n' "$(basename "$page")" "$rtf_ms" "$html_ms"
+declare -A floor
+for sz in $sizes; do
+  rtf_ms=$(printf '%s\n' ${floor_rtf[$sz]} | median) html_ms=$(printf '%s\n' ${floor_html[$sz]} | median)
+  floor[$sz]=$(awk -v a="$rtf_ms" -v b="$html_ms" 'BEGIN { print (a < b ? a : b) }')
+  printf '  floor, %s in a %s pane: RTF reader %6.1f ms, HTML %6.1f ms\n' "$(basename "$page")" "$sz" "$rtf_ms" "$html_ms"
+done
 for i in "${!keys[@]}"; do
-  ms=$(printf '%s\n' ${cold[${keys[$i]}]} | median)
-  awk -v l="${labels[$i]}" -v a="$ms" -v f="$floor_ms" \
-    'BEGIN { printf "  %-48s %6.1f ms  %5.2f x the floor   (goal: 1.2 or less)\n", l, a, a/f }'
+  k=${keys[$i]}
+  ms=$(printf '%s\n' ${cold[$k]} | median)
+  awk -v l="${labels[$i]}" -v a="$ms" -v f="${floor[${size[$k]}]}" -v s="${size[$k]}" \
+    'BEGIN { printf "  %-48s %6.1f ms  %5.2f x the %s floor   (goal: 1.2 or less)\n", l, a, a/f, s }'
 done
 
 echo

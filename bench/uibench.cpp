@@ -1,6 +1,6 @@
 // How long the program takes to answer a click once it has answered it
 // before (warm): Calculate on every calculator and a day plan of 24 hours
-// (rated, tabled and drawn), each to the window repainted, opening the readme
+// (rated, tabled and drawn), each to the window painted (painted.h), opening the readme
 // viewer with the largest document, "Go To Calculator" and "Home". Median of
 // repeated runs in one process, in milliseconds. coldclick.cpp times the
 // first click of a fresh process.
@@ -12,16 +12,12 @@
 #include "screens/shell/screenregistry.h"
 #include "screentest.h"
 #include "clicks.h"
+#include "painted.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +62,7 @@ int main(int argc, char *argv[])
                 },
                 [&c] {
                     c.action();
-                    test::reg().window(c.shown)->repaint();
+                    bench::waitPainted(test::reg().window(c.shown));
                 });
     }
     test::closeAllScreens();
