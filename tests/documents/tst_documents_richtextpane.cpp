@@ -82,6 +82,7 @@ private slots:
     void caretMovesByKeyboard();
     void paneFontDoesNotShowThrough();
     void ruleAKeepsTheView();
+    void longPageLaidOutWhole();
     void windowActionsFollowPrint();
 };
 
@@ -128,6 +129,32 @@ void TestRichTextPane::ruleAKeepsTheView()
     // A new load starts at the top again.
     QVERIFY(pane.loadRtf(rtf));
     QCOMPARE(bar->value(), 0);
+}
+
+void TestRichTextPane::longPageLaidOutWhole()
+{
+    // The page is built with its layout set aside; it gets its page back, is
+    // laid out where it shows at once and to its end soon after, and every
+    // paragraph carries the change rule's indents.
+    RichTextPane pane;
+    pane.setChangeRule(RichTextPane::ChangeRule::IndentAfterFirstCharacter);
+    pane.resize(250, 120);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 400; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + " of a page long enough to be laid out in steps\\par ";
+    rtf += "}";
+    QVERIFY(pane.loadRtf(rtf));
+    // The page is the view's width again, narrowed by the scroll bar the long page brought.
+    QCOMPARE(pane.document()->pageSize().width(), qreal(pane.viewport()->width()));
+    QVERIFY(pane.document()->firstBlock().layout()->lineCount() > 0);
+    const QTextBlock last = pane.document()->lastBlock().previous();
+    QTRY_VERIFY(last.layout()->lineCount() > 0);
+    QVERIFY(pane.verticalScrollBar()->maximum() > 0);
+    QCOMPARE(last.blockFormat().leftMargin(), hundredTwips);
+    QCOMPARE(pane.selectionStart(), 1);
+    QCOMPARE(pane.selectionLength(), int(pane.plainText().size()) - 1);
 }
 
 void TestRichTextPane::paneFontDoesNotShowThrough()
