@@ -822,7 +822,8 @@ private slots:
         else if (kind == "silent")
             service.silent = true;
         window()->openMeteoClient()->setBaseUrl(QUrl(base + path));
-        window()->openMeteoClient()->setTimeoutMs(500);
+        // Short only where the test waits for it: a slow run (valgrind) still gets the other answers.
+        window()->openMeteoClient()->setTimeoutMs(kind == "silent" ? 500 : 20000);
         // A good plan first, from rows.
         pasteAfternoon();
         QVERIFY(retype(D, "txtLatitude", QStringLiteral("-34.93")));
@@ -831,7 +832,7 @@ private slots:
         QCOMPARE(hours()->rowCount(), 7);
         recorder().messages.clear();
         click(D, "cmdFetch");
-        QTRY_VERIFY_WITH_TIMEOUT(!recorder().messages.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder().messages.isEmpty(), 30000);
         QVERIFY2(recorder().messages.first().contains(message), qPrintable(recorder().messages.first()));
         QVERIFY(child<QPushButton>(D, "cmdFetch")->isEnabled());
         QCOMPARE(hours()->rowCount(), 7);

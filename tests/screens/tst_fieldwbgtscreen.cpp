@@ -107,7 +107,7 @@ void searchWith(const std::vector<Place> &answer, const QString &text)
     FieldWbgtScreen *w = fieldWindow();
     w->placeSearch()->setFinderForTesting([answer](std::string_view, int, std::string_view) { return answer; });
     QVERIFY(w->findPlace(text));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCoreApplication::processEvents();
 }
 
@@ -468,7 +468,7 @@ void TestFieldWbgtScreen::findsAPlaceByName()
         QSKIP("built without the gazetteer");
     }
     QVERIFY(w->findPlace(QStringLiteral("Adelaide")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCOMPARE(recorder().messages, QStringList());
     // Adelaide and Adelaide Hills: nothing is applied before a pick; the city comes first.
     auto *list = child<QComboBox>(F, "cboPlace");
@@ -482,7 +482,7 @@ void TestFieldWbgtScreen::findsAPlaceByName()
     QCOMPARE(child<QComboBox>(F, "cboTimeZone")->currentText(), QStringLiteral("Australia/Adelaide"));
 
     QVERIFY(w->findPlace(QStringLiteral("Xqzzyville")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCOMPARE(recorder().messages.size(), 1);
     QVERIFY(recorder().messages.first().contains(QStringLiteral("latitude and longitude")));
     QCOMPARE(text(F, "txtLatitude").left(3), QStringLiteral("-34"));  // the last place stays
@@ -519,7 +519,7 @@ void TestFieldWbgtScreen::placeSearchLeavesTheWindowFree()
     QCOMPARE(text(F, "txtAirTemp"), QStringLiteral("91"));
     QVERIFY(w->placeSearch()->busy());
     release.release(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCOMPARE(asked, (QStringList{"First", "Second"}));
     QCOMPARE(child<QComboBox>(F, "cboPlace")->count(), 1);
     QVERIFY(child<QComboBox>(F, "cboPlace")->currentText().startsWith(QStringLiteral("Second")));
@@ -602,13 +602,13 @@ void TestFieldWbgtScreen::athensFromColumbusOhio()
     w->placeSearch()->setFinderForTesting(
         [](std::string_view text, int n, std::string_view home) { return findPlaces(text, n, home); });
     QVERIFY(w->findPlace(QStringLiteral("Columbus, Ohio")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCOMPARE(w->placeName(), QStringLiteral("Columbus, Ohio, United States of America"));
     QCOMPARE(w->homeCountry(), QStringLiteral("US"));
     const QString ohio = text(F, "txtLatitude");
 
     QVERIFY(w->findPlace(QStringLiteral("Athens")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     auto *list = child<QComboBox>(F, "cboPlace");
     QVERIFY(list->count() >= 4);
     QVERIFY2(list->itemText(0).startsWith(QStringLiteral("Athens, Georgia, United States of America")),
@@ -617,7 +617,7 @@ void TestFieldWbgtScreen::athensFromColumbusOhio()
     QCOMPARE(child<QComboBox>(F, "cboTimeZone")->currentText(), QStringLiteral("America/New_York"));
 
     QVERIFY(w->findPlace(QStringLiteral("Athens, GA")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placeSearch()->busy(), 30000);
     QCOMPARE(w->placeName(), QStringLiteral("Athens, Georgia, United States of America"));
     QVERIFY(std::abs(text(F, "txtLatitude").toDouble() - 33.96) < 0.05);
     w->placeSearch()->setFinderForTesting(

@@ -12,6 +12,7 @@
 #include "screens/shell/ui.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,8 @@ private slots:
     void conditionsOfUse();
     void calculatorStillCalculates();
     void picturesAreBuiltIn();
+    void startUpEmblemsDrawnAsTheSvg_data();
+    void startUpEmblemsDrawnAsTheSvg();
 
 private:
     QTemporaryDir parent_;
@@ -159,6 +162,36 @@ void TestNoDocuments::picturesAreBuiltIn()
             drawn = qAlpha(picture.pixel(x, y)) > 0;
     }
     QVERIFY(drawn);
+}
+
+void TestNoDocuments::startUpEmblemsDrawnAsTheSvg_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("90, the start-up screen") << 90;
+    QTest::newRow("180, the same on a screen of two pixels to the pixel") << 180;
+}
+
+// The start-up screen's emblems come drawn at build time, so the program
+// starts without the SVG library: pixel for pixel what the SVG gives.
+void TestNoDocuments::startUpEmblemsDrawnAsTheSvg()
+{
+    QFETCH(int, pixels);
+    const QImage drawn = QImage(QStringLiteral(":/emblem-%1.png").arg(pixels))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage svg = QIcon(QStringLiteral(":/emblem.svg"))
+                           .pixmap(QSize(pixels, pixels))
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(drawn.size(), QSize(pixels, pixels));
+    QCOMPARE(drawn, svg);
+    if (pixels == 90) {
+        // The start-up screen's emblem label shows the drawn picture.
+        QWidget parent;
+        parent.resize(200, 200);
+        QLabel *label = ui::emblem(&parent, "Image1", QRect(0, 0, 90, 90));
+        label->grab();
+        QCOMPARE(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    }
 }
 
 QTEST_MAIN(TestNoDocuments)

@@ -11,12 +11,16 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace sunwarden::ui {
@@ -192,9 +196,29 @@ std::shared_ptr<const QIcon> emblemIcon()
     return icon;
 }
 
+// The emblem drawn at build time at one size in device pixels, for the
+// screen's pixel ratio; null when it was not drawn at that size.
+QPixmap preDrawnEmblem(QSize size, qreal ratio)
+{
+    const qreal pixels = size.width() * ratio;
+    if (size.width() != size.height() || pixels != std::round(pixels))
+        return {};
+    // Read as PNG by Qt's own reader, without asking every image format
+    // plugin (the SVG one among them) whether it can read it: asking loads them.
+    QImageReader reader(QStringLiteral(":/emblem-%1.png").arg(qRound(pixels)), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    picture.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(picture));
+}
+
 // A picture of the emblem, drawn when it is first painted, so opening a window
 // never waits for it, and drawn again for the pixel ratio of the screen it is
-// on: a window moved to a high-DPI screen shows it sharp.
+// on: a window moved to a high-DPI screen shows it sharp. The sizes the
+// start-up screen shows come drawn already, so the program starts without the
+// SVG library; every other size is drawn from the SVG.
 class EmblemLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -203,18 +227,24 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const qreal ratio = devicePixelRatioF();
-        if (!icon_ || drawnSize_ != size() || drawnRatio_ != ratio) {
-            if (!icon_)
-                icon_ = emblemIcon();
+        if (!drawn_ || drawnSize_ != size() || drawnRatio_ != ratio) {
+            drawn_ = true;
             drawnSize_ = size();
             drawnRatio_ = ratio;
-            setPixmap(icon_->pixmap(drawnSize_, ratio));
+            QPixmap picture = preDrawnEmblem(drawnSize_, ratio);
+            if (picture.isNull()) {
+                if (!icon_)
+                    icon_ = emblemIcon();
+                picture = icon_->pixmap(drawnSize_, ratio);
+            }
+            setPixmap(picture);
         }
         QLabel::paintEvent(event);
     }
 
 private:
     std::shared_ptr<const QIcon> icon_;
+    bool drawn_ = false;
     QSize drawnSize_;
     qreal drawnRatio_ = 0;
 };
