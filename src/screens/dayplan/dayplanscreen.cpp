@@ -991,6 +991,11 @@ void DayPlanScreen::showPlan()
                           : summary.join(QLatin1Char('\n')));
     if (source_ == Source::Forecast && !staleNote_.isEmpty())
         notes.prepend(staleNote_);
+    // Every text of the answer before the layout is worked out, so it is
+    // worked out once.
+    sourceLabel_->setText(sourceText_);
+    credit_->setVisible(source_ == Source::Forecast && shownSource_ == ForecastSource::OpenMeteo);
+    notes_->setText(notes.join(QLatin1Char('\n')));
     // Every line of the answer in full: three bands, and a page's own stops.
     fitAnswerLines();
     // The new heights at once, not at the next event: in the scrolled body,
@@ -999,9 +1004,6 @@ void DayPlanScreen::showPlan()
     QCoreApplication::sendEvent(practice_->parentWidget(), &request);
     if (layout())
         layout()->activate();
-    sourceLabel_->setText(sourceText_);
-    credit_->setVisible(source_ == Source::Forecast && shownSource_ == ForecastSource::OpenMeteo);
-    notes_->setText(notes.join(QLatin1Char('\n')));
 
     // The table.
     const QString unit = tempUnit_->currentText();

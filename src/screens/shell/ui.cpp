@@ -5,7 +5,10 @@
 #include "screens/shell/keyfilters.h"
 
 #include <QComboBox>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QGuiApplication>
 #include <QFormLayout>
@@ -354,10 +357,54 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
     return c;
 }
 
+namespace {
+
+// A table whose columns fit their contents measuring each distinct text of a
+// column once: a column of many rows and few texts (an hour's action, a
+// hazard) is fitted at the cost of its few texts. The widths are those the
+// plain table gives.
+class TextTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    int sizeHintForColumn(int column) const override
+    {
+        if (!model())
+            return -1;
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        // As many rows as the header's precision allows (all when it is negative).
+        const int precision = horizontalHeader()->resizeContentsPrecision();
+        int rows = model()->rowCount(rootIndex());
+        if (precision >= 0)
+            rows = std::min(rows, std::max(precision, 1));
+        QSet<QString> measured;
+        int hint = 0;
+        for (int row = 0; row < rows; ++row) {
+            if (isRowHidden(row))
+                continue;
+            const QModelIndex index = model()->index(row, column, rootIndex());
+            // The same text in the same font and with the same picture is as wide.
+            const QVariant font = index.data(Qt::FontRole);
+            QString key = index.data(Qt::DisplayRole).toString();
+            key += QChar(0) + (font.isValid() ? font.value<QFont>().key() : QString());
+            key += QChar(0) + QString::number(index.data(Qt::DecorationRole).isValid());
+            if (measured.contains(key))
+                continue;
+            measured.insert(key);
+            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+};
+
+}  // namespace
+
 QTableView *readOnlyTable(QWidget *parent, const char *name, const QString &accessibleName,
                           QAbstractItemModel *model)
 {
-    auto *table = new QTableView(parent);
+    auto *table = new TextTable(parent);
     table->setObjectName(QString::fromLatin1(name));
     table->setAccessibleName(accessibleName);
     table->setModel(model);
