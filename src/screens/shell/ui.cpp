@@ -5,6 +5,7 @@
 #include "screens/shell/keyfilters.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QSet>
@@ -208,7 +209,10 @@ QPixmap preDrawnEmblem(QSize size, qreal ratio)
         return {};
     // Read as PNG by Qt's own reader, without asking every image format
     // plugin (the SVG one among them) whether it can read it: asking loads them.
-    QImageReader reader(QStringLiteral(":/emblem-%1.png").arg(qRound(pixels)), "png");
+    const QString path = QStringLiteral(":/emblem-%1.png").arg(qRound(pixels));
+    if (!QFile::exists(path))
+        return {};
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     QImage picture = reader.read();
     if (picture.isNull())
