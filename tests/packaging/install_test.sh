@@ -30,13 +30,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 if readelf -S -W "$prefix/bin/sunwarden" | grep -qE ' \.(symtab|debug_[a-z]+) '; then
   fail "the installed program is not stripped"
 fi
-# The network stack and the gazetteer are modules loaded on first use, not
-# libraries the program loads at start-up.
+# The network stack, the gazetteer and printing are modules loaded on first
+# use, not libraries the program loads at start-up.
 needed=$(readelf -d "$prefix/bin/sunwarden" | grep NEEDED || true)
-if grep -qiE 'Qt6Network|geonames|libgio' <<<"$needed"; then
+if grep -qiE 'Qt6Network|Qt6PrintSupport|geonames|libgio' <<<"$needed"; then
   fail "the program links at start-up what its modules should load: $needed"
 fi
-for module in sunwarden_http sunwarden_places; do
+for module in sunwarden_http sunwarden_places sunwarden_print; do
   [ -n "$(find "$prefix/lib" -name "$module.so")" ] || fail "no $module module installed"
 done
 docs="$prefix/share/sunwarden/documents"

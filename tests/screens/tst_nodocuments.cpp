@@ -166,32 +166,42 @@ void TestNoDocuments::picturesAreBuiltIn()
 
 void TestNoDocuments::startUpEmblemsDrawnAsTheSvg_data()
 {
-    QTest::addColumn<int>("pixels");
-    QTest::newRow("90, the start-up screen") << 90;
-    QTest::newRow("180, the same on a screen of two pixels to the pixel") << 180;
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("90 pixels, the start-up screen") << qreal(1);
+    QTest::newRow("180, the same on a screen of two pixels to the pixel") << qreal(2);
 }
 
 // The start-up screen's emblems come drawn at build time, so the program
 // starts without the SVG library: pixel for pixel what the SVG gives.
 void TestNoDocuments::startUpEmblemsDrawnAsTheSvg()
 {
-    QFETCH(int, pixels);
-    const QImage drawn = QImage(QStringLiteral(":/emblem-%1.png").arg(pixels))
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QFETCH(qreal, ratio);
+    const QSize size(90, 90);
+    const int pixels = qRound(90 * ratio);
+    const QPixmap drawn = ui::preDrawnEmblem(size, ratio);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(drawn.devicePixelRatio(), ratio);
     const QImage svg = QIcon(QStringLiteral(":/emblem.svg"))
-                           .pixmap(QSize(pixels, pixels))
+                           .pixmap(size, ratio)
                            .toImage()
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(drawn.size(), QSize(pixels, pixels));
-    QCOMPARE(drawn, svg);
-    if (pixels == 90) {
-        // The start-up screen's emblem label shows the drawn picture.
+    const QImage image = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    QCOMPARE(image, svg);
+    if (ratio == 1) {
+        // The start-up screen's emblem labels show the drawn picture, one
+        // picture for them all.
         QWidget parent;
         parent.resize(200, 200);
-        QLabel *label = ui::emblem(&parent, "Image1", QRect(0, 0, 90, 90));
-        label->grab();
-        QCOMPARE(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+        QLabel *first = ui::emblem(&parent, "Image1", QRect(0, 0, 90, 90));
+        QLabel *second = ui::emblem(&parent, "imgNoMelt2", QRect(100, 0, 90, 90));
+        parent.grab();
+        QCOMPARE(first->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), svg);
+        QCOMPARE(first->pixmap().cacheKey(), second->pixmap().cacheKey());
     }
+    // Sizes not drawn at build time are left to the SVG.
+    QVERIFY(ui::preDrawnEmblem(QSize(60, 60), ratio).isNull());
+    QVERIFY(ui::preDrawnEmblem(QSize(90, 60), ratio).isNull());
 }
 
 QTEST_MAIN(TestNoDocuments)

@@ -150,6 +150,7 @@ private slots:
     void emptyPanePrintsNothing();
     void resetGreysPrintingOutAgain();
     void cancelledDialogPrintsNothing();
+    void withoutItsModuleTheUserIsTold();
 };
 
 // Each window names every figure it shows, by a caption of its own or by the
@@ -486,6 +487,28 @@ void TestPrinting::cancelledDialogPrintsNothing()
     QCOMPARE(asked, 1);
     QVERIFY(!QFile::exists(pdfPath()));
     initTestCase();  // the recording printer again
+}
+
+// Printing is a module loaded on first use: without it nothing is printed and
+// the user is told why; the window goes on.
+void TestPrinting::withoutItsModuleTheUserIsTold()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    setModuleFolderForTesting(empty.path());
+    openReadme(ReadmeRequest{d::Intro, locator::ChooseSport});
+    windowPrintAction(S::ReadMeViewer)->trigger();
+    setModuleFolderForTesting(QStringLiteral(SUNWARDEN_TEST_MODULE_DIR));
+    QCOMPARE(printed_, 0);
+    QVERIFY(!QFile::exists(pdfPath()));
+    QCOMPARE(test::recorder().messages.size(), 1);
+    QVERIFY2(test::recorder().messages.first().startsWith(
+                 QStringLiteral("Printing is not available: the module sunwarden_print could not be loaded")),
+             qPrintable(test::recorder().messages.first()));
+    // With the module back, the same window prints.
+    windowPrintAction(S::ReadMeViewer)->trigger();
+    QCOMPARE(printed_, 1);
+    QVERIFY(QFile::exists(pdfPath()));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -38,7 +38,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -1144,22 +1144,22 @@ void DayPlanScreen::print()
         showMessage(this, QStringLiteral("There is no plan to print yet: get a forecast, open a file or paste rows."));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!runPrintDialog(printer, this))
-        return;
-    printPlan(printer);
+    PrintJob job;
+    job.documentName = windowTitle();
+    job.orientation = QPageLayout::Landscape;
+    job.draw = [this](QPagedPaintDevice &printer) { printPlan(printer); };
+    printThroughDialog(job, this);
 }
 
-void DayPlanScreen::printPlan(QPrinter &printer) const
+void DayPlanScreen::printPlan(QPagedPaintDevice &printer) const
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    // A printer's logical resolution is its resolution.
+    const QRect paintRect = printer.pageLayout().paintRectPixels(printer.logicalDpiY());
+    const QRectF page = paintRect.translated(-paintRect.topLeft());
     QFont body = ui::sans(9, false);
     QFont bold = ui::sans(9, true);
     QFont title = ui::sans(14, true);

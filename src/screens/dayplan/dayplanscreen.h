@@ -18,7 +18,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPrinter;
+class QPagedPaintDevice;
 class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
@@ -59,7 +59,7 @@ public:
 
     const DayPlan &plan() const { return plan_; }
     // Draws the plan on one landscape page.
-    void printPlan(QPrinter &printer) const;
+    void printPlan(QPagedPaintDevice &printer) const;
 
     // Where the last forecast of each place is kept between sessions: a file
     // for each place (its coordinates to 0.01 degree, about a kilometre) in

@@ -19,7 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -948,22 +948,23 @@ void LogScreen::print()
     const QList<LogEntry> entries = shownEntries();
     if (entries.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(tr("Log of Readings"));
+    PrintJob job;
+    job.documentName = tr("Log of Readings");
     // A record chart: across the page, with narrow margins.
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    if (!runPrintDialog(printer, this))
-        return;
-    // Laid out on the page the printer gives, within its margins (a document
-    // without a page size of its own would add margins of its own).
-    const auto doc = logPrintout(entries, school_->text());
-    // The page in the units the document lays out in: the screen's pixels.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-    doc->setPageSize(printer.pageLayout().paintRectPixels(dpi).size());
-    doc->setDocumentMargin(0);
-    doc->print(&printer);
+    job.orientation = QPageLayout::Landscape;
+    job.marginsMm = QMarginsF(10, 10, 10, 10);
+    job.draw = [&](QPagedPaintDevice &printer) {
+        // Laid out on the page the printer gives, within its margins (a
+        // document without a page size of its own would add margins of its own).
+        const auto doc = logPrintout(entries, school_->text());
+        // The page in the units the document lays out in: the screen's pixels.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+        doc->setPageSize(printer.pageLayout().paintRectPixels(dpi).size());
+        doc->setDocumentMargin(0);
+        doc->print(&printer);
+    };
+    printThroughDialog(job, this);
 }
 
 void LogScreen::editSharedLog()

@@ -1,13 +1,13 @@
 #include "screens/shell/printing.h"
 
 #include "documents/richtextpane.h"
+#include "screens/shell/messagebox.h"
 #include "screens/shell/screen.h"
+#include "services/modules.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QLocale>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -153,11 +153,10 @@ void printPane(ScreenBase *window, RichTextPane *pane)
     if (!window || !pane || !pane->hasPrintableText())
         return;
     const PrintHeader header = printHeader(window, pane);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(header.title);
-    if (!runPrintDialog(printer, window))
-        return;
-    printDocument(*pane->document(), header, &printer);
+    PrintJob job;
+    job.documentName = header.title;
+    job.draw = [&](QPagedPaintDevice &printer) { printDocument(*pane->document(), header, &printer); };
+    printThroughDialog(job, window);
 }
 
 void offerPrinting(ScreenBase *window)
@@ -179,13 +178,15 @@ void offerPrinting(ScreenBase *window)
     QObject::connect(pane, &RichTextPane::printRequested, window, [window, pane] { printPane(window, pane); });
 }
 
-bool runPrintDialog(QPrinter &printer, QWidget *parent)
+bool printThroughDialog(const PrintJob &job, QWidget *parent)
 {
-    if (const PrintDialogRunner &runner = dialogRunner())
-        return runner(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    return dialog.exec() == QDialog::Accepted;
+    QString why;
+    auto print = reinterpret_cast<PrintModuleEntry>(moduleEntry(kPrintModule, kPrintModuleEntry, &why));
+    if (!print) {
+        showMessage(parent, QStringLiteral("Printing is not available: %1.").arg(why));
+        return false;
+    }
+    return print(&job, parent, &dialogRunner());
 }
 
 void setPrintDialogForTesting(PrintDialogRunner runner)

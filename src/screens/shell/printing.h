@@ -4,10 +4,8 @@
 // with a header that says what the window showed when it was printed.
 
 #include "documents/printout.h"
+#include "screens/shell/printjob.h"
 
-#include <functional>
-
-class QPrinter;
 class QTextDocument;
 class QWidget;
 
@@ -31,12 +29,12 @@ void printPane(ScreenBase *window, RichTextPane *pane);
 // The document's own title: its first line with any text on it.
 QString documentTitle(const QTextDocument *document);
 
-// The print dialog for a printer of the caller's; true when the user chose to print.
-bool runPrintDialog(QPrinter &printer, QWidget *parent);
+// Asks the print dialog for a printer set up as the job says and, when the
+// user chose to print, has the job draw on it; true when it was drawn. Where
+// printing is not available (its module missing) the user is told why.
+bool printThroughDialog(const PrintJob &job, QWidget *parent);
 
-// Tests stand in for the print dialog: the function sets the printer up and
-// says whether to print. An empty function restores the dialog.
-using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
+// Tests stand in for the print dialog (printjob.h). An empty function restores the dialog.
 void setPrintDialogForTesting(PrintDialogRunner runner);
 
 }  // namespace sunwarden

@@ -10,9 +10,48 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace sunwarden {
+
+namespace {
+
+// A flat white button with a thin grey edge, a thicker black one while it has
+// the focus, grey while pressed: drawn here rather than by a style sheet, as
+// the first style sheet a program sets starts Qt's whole style sheet engine.
+class FlatButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect all = rect();
+        painter.fillRect(all, isDown() ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::white));
+        const int edge = hasFocus() ? 2 : 1;
+        const QColor line = hasFocus() ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80);
+        painter.fillRect(QRect(all.left(), all.top(), all.width(), edge), line);
+        painter.fillRect(QRect(all.left(), all.bottom() - edge + 1, all.width(), edge), line);
+        painter.fillRect(QRect(all.left(), all.top(), edge, all.height()), line);
+        painter.fillRect(QRect(all.right() - edge + 1, all.top(), edge, all.height()), line);
+        painter.setPen(Qt::black);  // on white whatever the desktop's colours
+        painter.drawText(all.adjusted(edge, edge, -edge, -edge), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+};
+
+QPushButton *flatButton(QWidget *parent, const char *name, const QString &text, const QRect &rect)
+{
+    auto *b = new FlatButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(rect);
+    b->setFont(ui::sans(8.25, false));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
 
 SplashScreen::SplashScreen(QWidget *parent) : ScreenBase(Screen::Splash, parent)
 {
@@ -47,18 +86,12 @@ SplashScreen::SplashScreen(QWidget *parent) : ScreenBase(Screen::Splash, parent)
     for (const auto &p : pictures)
         emblem(panel_, p.name, twips(p.left, p.top, 1350, 1350));
 
-    const QString flat = QStringLiteral(
-        "QPushButton { background: white; border: 1px solid #808080; padding: 0px; }"
-        "QPushButton:focus { border: 2px solid #000000; }"
-        "QPushButton:pressed { background: #e0e0e0; }");
-    auto *disclaimer = button(panel_, "cmdDisclaimer", QStringLiteral("Readme: Conditions of Use"),
-                              twips(720, 4920, 2055, 495), sans(8.25, false));
-    auto *acceptButton = button(panel_, "cmdAccept", QStringLiteral("Accept Conditions of Use"),
-                                twips(2925, 4920, 2415, 495), sans(8.25, false));
-    auto *declineButton = button(panel_, "cmdDecline", QStringLiteral("Decline Conditions of Use/Exit"),
-                                 twips(5520, 4920, 2490, 495), sans(8.25, false));
-    for (QPushButton *b : {disclaimer, acceptButton, declineButton})
-        b->setStyleSheet(flat);
+    auto *disclaimer = flatButton(panel_, "cmdDisclaimer", QStringLiteral("Readme: Conditions of Use"),
+                                  twips(720, 4920, 2055, 495));
+    auto *acceptButton = flatButton(panel_, "cmdAccept", QStringLiteral("Accept Conditions of Use"),
+                                    twips(2925, 4920, 2415, 495));
+    auto *declineButton = flatButton(panel_, "cmdDecline", QStringLiteral("Decline Conditions of Use/Exit"),
+                                     twips(5520, 4920, 2490, 495));
     tabOrder({disclaimer, acceptButton, declineButton});
 
     connect(disclaimer, &QPushButton::clicked, this, &SplashScreen::showConditions);

@@ -5,7 +5,6 @@
 #include "screens/shell/keyfilters.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QSet>
@@ -16,10 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
@@ -200,26 +200,36 @@ std::shared_ptr<const QIcon> emblemIcon()
     return icon;
 }
 
-// The emblem drawn at build time at one size in device pixels, for the
-// screen's pixel ratio; null when it was not drawn at that size.
+}  // namespace
+
 QPixmap preDrawnEmblem(QSize size, qreal ratio)
 {
     const qreal pixels = size.width() * ratio;
     if (size.width() != size.height() || pixels != std::round(pixels))
         return {};
-    // Read as PNG by Qt's own reader, without asking every image format
-    // plugin (the SVG one among them) whether it can read it: asking loads them.
-    const QString path = QStringLiteral(":/emblem-%1.png").arg(qRound(pixels));
-    if (!QFile::exists(path))
+    const int side = qRound(pixels);
+    // One picture for every emblem of the size on show, kept in Qt's pixmap
+    // cache (emptied with the application).
+    const QString key = QStringLiteral("sunwarden-emblem-%1").arg(side);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture)) {
+        picture.setDevicePixelRatio(ratio);  // a copy only at another ratio
+        return picture;
+    }
+    // The build stores the picture's pixels as they are, uncompressed, so they
+    // are used where they lie, with no image reader.
+    const QResource stored(QStringLiteral(":/emblem-%1.rgba").arg(side));
+    const qint64 bytes = qint64(side) * side * 4;
+    if (!stored.isValid() || stored.compressionAlgorithm() != QResource::NoCompression || stored.size() != bytes)
         return {};
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
+    const QImage pixels32(stored.data(), side, side, side * 4, QImage::Format_RGBA8888_Premultiplied);
+    picture = QPixmap::fromImage(pixels32);  // a copy: the stored bytes are read-only
     picture.setDevicePixelRatio(ratio);
-    return QPixmap::fromImage(std::move(picture));
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
+
+namespace {
 
 // A picture of the emblem, drawn when it is first painted, so opening a window
 // never waits for it, and drawn again for the pixel ratio of the screen it is

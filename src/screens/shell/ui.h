@@ -94,6 +94,10 @@ QLineEdit *field(QWidget *parent, const char *name, const QRect &rect, FieldKind
 
 // A picture of the program's emblem, scaled to the rectangle.
 QLabel *emblem(QWidget *parent, const char *name, const QRect &rect);
+
+// The emblem as drawn at build time, a square of the size at the pixel ratio;
+// null for a size not drawn then (those are drawn from the SVG).
+QPixmap preDrawnEmblem(QSize size, qreal ratio);
 // The application icon.
 QIcon appIcon();
 
