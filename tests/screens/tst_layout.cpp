@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <functional>
+
 using namespace sunwarden;
 using namespace sunwarden::test;
 
@@ -93,6 +95,7 @@ private slots:
     void readmeViewerFollowsItsWindow();
     void facesFallBackToTheWindowsFace_data();
     void facesFallBackToTheWindowsFace();
+    void wrappedLabelSizesFollowEveryChange();
 };
 
 void TestLayout::controlsInsideTheirWindow_data()
@@ -236,6 +239,41 @@ void TestLayout::readmeViewerFollowsItsWindow()
                          || w->geometry().intersected(other->geometry()).height() <= 1,
                      qPrintable(where(Screen::ReadMeViewer, w) + " overlaps " + other->objectName()));
     }
+}
+
+// A wrapped label answers its sizes from what it worked out before: after each
+// change it must answer as a plain label does, never with a size it kept.
+void TestLayout::wrappedLabelSizesFollowEveryChange()
+{
+    QWidget window;
+    QLabel *kept = ui::wrappedLabel(&window, "lblKept");
+    QLabel plain(&window);
+    plain.setWordWrap(true);
+    const auto same = [&](const char *after) {
+        QCOMPARE(kept->sizeHint(), plain.sizeHint());
+        QCOMPARE(kept->minimumSizeHint(), plain.minimumSizeHint());
+        for (int width : {40, 180, 420, 180})
+            QVERIFY2(kept->heightForWidth(width) == plain.heightForWidth(width),
+                     qPrintable(QStringLiteral("%1, at %2 pixels").arg(QLatin1String(after)).arg(width)));
+    };
+    const auto both = [&](const std::function<void(QLabel *)> &change, const char *what) {
+        change(kept);
+        change(&plain);
+        same(what);
+    };
+    const QString longer = QStringLiteral("Safe to train until 10:00; from 11:00 to 17:00 the hazard is high: "
+                                          "move practice to the early morning or the evening.");
+    both([](QLabel *) {}, "as made");
+    both([&](QLabel *l) { l->setText(longer); }, "a text");
+    both([](QLabel *l) { l->setText(QStringLiteral("Short.")); }, "a shorter text");
+    both([&](QLabel *l) { l->setText(longer); }, "the text again");
+    both([](QLabel *l) { l->setFont(ui::sans(14, true)); }, "a larger face");
+    both([](QLabel *l) { l->setMinimumHeight(120); }, "a minimum height");
+    both([](QLabel *l) { l->setMargin(6); }, "a margin");
+    both([](QLabel *l) { l->setIndent(20); }, "an indent");
+    both([](QLabel *l) { l->setMaximumWidth(150); }, "a maximum width");
+    both([](QLabel *l) { l->setTextInteractionFlags(Qt::TextSelectableByMouse); }, "selectable");
+    both([](QLabel *l) { l->setWordWrap(false); }, "unwrapped");
 }
 
 QTEST_MAIN(TestLayout)

@@ -260,14 +260,12 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     progress_->setTextVisible(false);
     progress_->hide();
 
-    sourceLabel_ = new QLabel(this);
-    sourceLabel_->setObjectName(QStringLiteral("lblSource"));
+    sourceLabel_ = ui::wrappedLabel(this, "lblSource");
     sourceLabel_->setAccessibleName(QStringLiteral("Where the hours come from"));
     sourceLabel_->setWordWrap(true);
     sourceLabel_->setTextFormat(Qt::PlainText);
     // The worldwide source's credit, as its licence asks, beside its data.
-    credit_ = new QLabel(this);
-    credit_->setObjectName(QStringLiteral("lblCredit"));
+    credit_ = ui::wrappedLabel(this, "lblCredit");
     credit_->setAccessibleName(QStringLiteral("Credit for the forecast"));
     credit_->setTextFormat(Qt::RichText);
     credit_->setOpenExternalLinks(true);
@@ -277,8 +275,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
                          .arg(QString::fromLatin1(kOpenMeteoLink), QString::fromLatin1(kOpenMeteoCredit),
                               QString::fromLatin1(kOpenMeteoLicenceLink), QString::fromLatin1(kOpenMeteoLicence)));
     credit_->hide();
-    notes_ = new QLabel(this);
-    notes_->setObjectName(QStringLiteral("lblNotes"));
+    notes_ = ui::wrappedLabel(this, "lblNotes");
     notes_->setAccessibleName(QStringLiteral("Notes on the hours"));
     notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::PlainText);
@@ -286,8 +283,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     notePal.setColor(QPalette::WindowText, ui::kDarkRed);
     notes_->setPalette(notePal);
 
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_ = ui::wrappedLabel(this, "lblSummary");
     summary_->setAccessibleName(QStringLiteral("Safe hours"));
     summary_->setWordWrap(true);
     summary_->setTextFormat(Qt::PlainText);
@@ -310,8 +306,7 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     for (int minutes : kPracticeLengths)
         practiceLength_->addItem(lengthText(minutes), minutes);
     practiceLength_->setCurrentIndex(2);
-    practice_ = new QLabel(this);
-    practice_->setObjectName(QStringLiteral("lblPractice"));
+    practice_ = ui::wrappedLabel(this, "lblPractice");
     practice_->setWordWrap(true);
     practice_->setTextFormat(Qt::PlainText);
     practice_->setAutoFillBackground(true);

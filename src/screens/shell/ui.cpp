@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QAbstractItemDelegate>
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QStyleOptionViewItem>
@@ -373,6 +374,74 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
 
 namespace {
 
+// What a label's sizes depend on besides its width.
+struct LabelBounds {
+    QString text;
+    QString font;
+    int dpi = 0;
+    int format = 0, interaction = 0;
+    QSize minimum, maximum;
+    QMargins contents;
+    int frame = 0, margin = 0, indent = 0;
+    int alignment = 0;
+    bool wrap = false;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool operator==(const LabelBounds &) const = default;
+};
+
+class WrappedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        refresh();
+        if (!hint_.isValid())
+            hint_ = QLabel::sizeHint();
+        return hint_;
+    }
+    QSize minimumSizeHint() const override
+    {
+        refresh();
+        if (!minimumHint_.isValid())
+            minimumHint_ = QLabel::minimumSizeHint();
+        return minimumHint_;
+    }
+    int heightForWidth(int width) const override
+    {
+        refresh();
+        const auto known = heights_.constFind(width);
+        if (known != heights_.cend())
+            return *known;
+        if (heights_.size() > 32)
+            heights_.clear();
+        const int height = QLabel::heightForWidth(width);
+        heights_.insert(width, height);
+        return height;
+    }
+
+private:
+    // Forgets what was worked out when anything it depends on has changed.
+    void refresh() const
+    {
+        LabelBounds now{text(),          font().key(),      logicalDpiY(),     int(textFormat()),
+                        int(textInteractionFlags()), minimumSize(), maximumSize(), contentsMargins(),
+                        frameWidth(),    margin(),          indent(),          int(alignment()),
+                        wordWrap(),      layoutDirection()};
+        if (now == bounds_ && sizePolicy() == policy_)
+            return;
+        bounds_ = std::move(now);
+        policy_ = sizePolicy();
+        hint_ = minimumHint_ = QSize();
+        heights_.clear();
+    }
+
+    mutable LabelBounds bounds_;
+    mutable QSizePolicy policy_;
+    mutable QSize hint_, minimumHint_;
+    mutable QHash<int, int> heights_;
+};
+
 // A table whose columns fit their contents measuring each distinct text of a
 // column once: a column of many rows and few texts (an hour's action, a
 // hazard) is fitted at the cost of its few texts. The widths are those the
@@ -414,6 +483,14 @@ public:
 };
 
 }  // namespace
+
+QLabel *wrappedLabel(QWidget *parent, const char *name)
+{
+    auto *label = new WrappedLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
 
 QTableView *readOnlyTable(QWidget *parent, const char *name, const QString &accessibleName,
                           QAbstractItemModel *model)

@@ -117,6 +117,12 @@ QComboBox *list(QWidget *parent, const char *name, const QRect &rect, const QFon
 QTableView *readOnlyTable(QWidget *parent, const char *name, const QString &accessibleName,
                           QAbstractItemModel *model);
 
+// A label of wrapped text that works out its sizes (its size hint, its
+// minimum, its height for a width) once for each text, font and set of
+// bounds, and answers again from what it worked out: a layout asks for them
+// many times over. The sizes are the plain label's.
+QLabel *wrappedLabel(QWidget *parent, const char *name);
+
 // The cloud-cover and time-of-day items, in list order.
 QStringList skyItemTexts();
 QStringList timeItemTexts();
