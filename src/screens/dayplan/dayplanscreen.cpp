@@ -262,14 +262,12 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     sourceLabel_ = ui::wrappedLabel(this, "lblSource");
     sourceLabel_->setAccessibleName(QStringLiteral("Where the hours come from"));
-    sourceLabel_->setWordWrap(true);
     sourceLabel_->setTextFormat(Qt::PlainText);
     // The worldwide source's credit, as its licence asks, beside its data.
     credit_ = ui::wrappedLabel(this, "lblCredit");
     credit_->setAccessibleName(QStringLiteral("Credit for the forecast"));
     credit_->setTextFormat(Qt::RichText);
     credit_->setOpenExternalLinks(true);
-    credit_->setWordWrap(true);
     credit_->setText(QStringLiteral("<a href=\"%1\">%2</a> (licence <a href=\"%3\">%4</a>); the WBGT and the "
                                     "advice are Sunwarden's own, made from its forecast.")
                          .arg(QString::fromLatin1(kOpenMeteoLink), QString::fromLatin1(kOpenMeteoCredit),
@@ -277,7 +275,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
     credit_->hide();
     notes_ = ui::wrappedLabel(this, "lblNotes");
     notes_->setAccessibleName(QStringLiteral("Notes on the hours"));
-    notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::PlainText);
     QPalette notePal = notes_->palette();
     notePal.setColor(QPalette::WindowText, ui::kDarkRed);
@@ -285,7 +282,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
 
     summary_ = ui::wrappedLabel(this, "lblSummary");
     summary_->setAccessibleName(QStringLiteral("Safe hours"));
-    summary_->setWordWrap(true);
     summary_->setTextFormat(Qt::PlainText);
     summary_->setFont(ui::sans(11, true));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -307,7 +303,6 @@ DayPlanScreen::DayPlanScreen(QWidget *parent) : ScreenBase(Screen::DayPlan, pare
         practiceLength_->addItem(lengthText(minutes), minutes);
     practiceLength_->setCurrentIndex(2);
     practice_ = ui::wrappedLabel(this, "lblPractice");
-    practice_->setWordWrap(true);
     practice_->setTextFormat(Qt::PlainText);
     practice_->setAutoFillBackground(true);
     practice_->setMargin(4);

@@ -43,12 +43,7 @@ protected:
 
 QPushButton *flatButton(QWidget *parent, const char *name, const QString &text, const QRect &rect)
 {
-    auto *b = new FlatButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(rect);
-    b->setFont(ui::sans(8.25, false));
-    b->setAutoDefault(false);
-    return b;
+    return ui::placeButton(new FlatButton(text, parent), name, rect, ui::sans(8.25, false));
 }
 
 }  // namespace

@@ -285,7 +285,11 @@ QIcon appIcon()
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font)
 {
-    auto *b = new QPushButton(text, parent);
+    return placeButton(new QPushButton(text, parent), name, rect, font);
+}
+
+QPushButton *placeButton(QPushButton *b, const char *name, const QRect &rect, const QFont &font)
+{
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(rect);
     b->setFont(font);

@@ -102,6 +102,8 @@ QPixmap preDrawnEmblem(QSize size, qreal ratio);
 QIcon appIcon();
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &rect, const QFont &font);
+// The same for a button of the caller's own kind, already made with its text.
+QPushButton *placeButton(QPushButton *b, const char *name, const QRect &rect, const QFont &font);
 
 enum class ListKind {
     NoTyping,  // shows a prompt until an item is picked; typing is swallowed
