@@ -1,6 +1,7 @@
 #include "models/field/fieldwbgt.h"
 
 #include "models/core/civildate.h"
+#include "models/core/vectorstate.h"
 #include "models/field/airproperties.h"
 #include "models/field/rootfinding.h"
 #include "models/field/solarposition.h"
@@ -296,6 +297,8 @@ FieldWbgtResult failure(std::string message)
 
 FieldWbgtResult computeFieldWbgt(const FieldWbgtInput &in)
 {
+    // Hundreds of calls of exp, log and pow follow: at their usual cost.
+    clearUpperVectorState();
     if (auto error = inputError(in))
         return failure(*error);
 
