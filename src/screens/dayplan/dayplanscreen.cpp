@@ -129,10 +129,10 @@ QColor levelColour(int level)
     }
 }
 
-// The colour of an hour's hazard cell: its band's under a heat policy, else its level's.
-QColor hazardColour(const PlanHour &h)
+// The colour of an hour's hazard cell: its band's under the heat policy
+// chosen (PolicyChoice, read once for the whole table), else its level's.
+QColor hazardColour(const HeatPolicy *policy, const PlanHour &h)
 {
-    const HeatPolicy *policy = PolicyChoice::instance().policy();
     return policy ? QColor::fromRgb(policy->bands[size_t(ratePolicy(*policy, h.wbgtSunF).band)].colour)
                   : levelColour(h.level);
 }
@@ -1043,7 +1043,7 @@ void DayPlanScreen::showPlan()
         QStandardItem *hazard = cell(h.hazard);
         QStandardItem *action = cell(h.rated ? h.action : h.error);
         if (h.rated) {
-            const QColor colour = hazardColour(h);
+            const QColor colour = hazardColour(policy, h);
             hazard->setBackground(colour);
             hazard->setForeground(textOn(colour));
             action->setToolTip(ui::toQString(h.action));
@@ -1217,7 +1217,7 @@ void DayPlanScreen::printPlan(QPagedPaintDevice &printer) const
             cells.insert(ColShade + 1, ui::toQString(h.serviceWbgt) +
                                            (h.disagrees ? QStringLiteral(" (differs)") : QString()));
         rowsText.push_back(cells);
-        rowColours.push_back(h.rated ? hazardColour(h) : QColor());
+        rowColours.push_back(h.rated ? hazardColour(policy, h) : QColor());
     }
 
     // Readable first: the table's type is 8 pt, or down to 7 pt to keep a
