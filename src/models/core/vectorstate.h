@@ -3,12 +3,12 @@
 //
 // Some libraries return with the upper halves of the 256- or 512-bit vector
 // registers still in use: Qt 6.4's string hash, for one, on processors with
-// the VAES instructions, runs on every property and font lookup. Until
-// something clears them, each call from ordinary code into the maths
-// library's exp, log and pow (built for AVX and FMA) pays a change of the
-// registers' state both ways: 20 to 30 times the call's own cost, measured on
-// a Xeon with AVX-512. The field model makes hundreds of such calls for each
-// reading and a day's plan thousands, so it clears the state first.
+// the VAES instructions (making a QTimeZone runs it). Until something clears
+// them, each call from ordinary code into the maths library's exp, log and
+// pow (built for AVX and FMA) pays a change of the registers' state both
+// ways: 20 to 30 times the call's own cost, measured on a Xeon with
+// AVX-512. The field model makes hundreds of such calls for each reading and
+// a day's plan thousands, so it clears the state first.
 
 namespace sunwarden {
 
