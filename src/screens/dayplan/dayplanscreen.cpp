@@ -1057,6 +1057,14 @@ void DayPlanScreen::showPlan()
         model_->appendRow(cells);
     }
     table_->resizeColumnsToContents();
+    // The table's rows laid out and its scroll bars shown or hidden now, not
+    // at its first paint: Qt would otherwise lay the rows out while painting,
+    // show a scroll bar after that and paint the whole table a second time.
+    table_->doItemsLayout();
+    QCoreApplication::sendPostedEvents(table_, QEvent::MetaCall);
+    // A scroll bar just shown asks to be painted by an event of its own:
+    // taken now, it is painted with the rest.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 
     // The picture.
     PlotData picture;
