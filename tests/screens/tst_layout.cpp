@@ -20,6 +20,7 @@
 #include <QStyleOptionButton>
 
 #include <functional>
+#include <vector>
 
 using namespace sunwarden;
 using namespace sunwarden::test;
@@ -96,6 +97,8 @@ private slots:
     void facesFallBackToTheWindowsFace_data();
     void facesFallBackToTheWindowsFace();
     void wrappedLabelSizesFollowEveryChange();
+    void selectableWrappedLabelSizesAreQts_data();
+    void selectableWrappedLabelSizesAreQts();
 };
 
 void TestLayout::controlsInsideTheirWindow_data()
@@ -274,6 +277,66 @@ void TestLayout::wrappedLabelSizesFollowEveryChange()
     both([](QLabel *l) { l->setMaximumWidth(150); }, "a maximum width");
     both([](QLabel *l) { l->setTextInteractionFlags(Qt::TextSelectableByMouse); }, "selectable");
     both([](QLabel *l) { l->setWordWrap(false); }, "unwrapped");
+}
+
+// A selectable wrapped label is measured on a copy of its text: every size
+// it gives is the one Qt's own selectable label gives, whatever the text, face,
+// margins and alignment.
+void TestLayout::selectableWrappedLabelSizesAreQts_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString summary = QStringLiteral(
+        "Rated 24 of 24 hours.\nBelow 82 \u00b0F in sun: 00:00-09:59 and 16:00-23:59. Reaches 82 \u00b0F at 10:00.\n"
+        "Below 86 \u00b0F in sun: 00:00-11:59 and 15:00-23:59. Reaches 86 \u00b0F at 12:00.\n"
+        "Below 90 \u00b0F in sun: every hour rated. Never reaches 90 \u00b0F.");
+    QTest::newRow("lines") << summary;
+    QTest::newRow("one line") << QStringLiteral("Practice 15:30 to 17:30: its hottest hour (15:00, 85.3 \u00b0F in sun) "
+                                                "decides: 45 min work / 15 rest each hour; no games.");
+    QTest::newRow("short") << QStringLiteral("Safe.");
+    QTest::newRow("a long word") << QStringLiteral("See https://example.org/a/very/long/address/that/cannot/break/"
+                                                   "anywhere/at/all then rest");
+    QTest::newRow("blank lines") << QStringLiteral("First.\n\n\nLast, after blank lines.");
+}
+
+void TestLayout::selectableWrappedLabelSizesAreQts()
+{
+    QFETCH(QString, text);
+    struct Setting {
+        const char *name;
+        std::function<void(QLabel *)> apply;
+    };
+    const std::vector<Setting> settings{
+        {"as made", [](QLabel *) {}},
+        {"bold 11", [](QLabel *l) { l->setFont(ui::sans(11, true)); }},
+        {"margin", [](QLabel *l) { l->setMargin(4); }},
+        {"top left", [](QLabel *l) { l->setAlignment(Qt::AlignLeft | Qt::AlignTop); }},
+        {"centred", [](QLabel *l) { l->setAlignment(Qt::AlignCenter); }},
+        {"indent", [](QLabel *l) { l->setIndent(12); }},
+        {"frame", [](QLabel *l) { l->setFrameShape(QFrame::Box); }},
+        {"contents margins", [](QLabel *l) { l->setContentsMargins(3, 5, 7, 2); }},
+        {"minimum width", [](QLabel *l) { l->setMinimumWidth(260); }},
+        {"keyboard too", [](QLabel *l) { l->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                                      Qt::TextSelectableByKeyboard); }},
+    };
+    QWidget window;
+    QLabel *kept = ui::wrappedLabel(&window, "lblKept");
+    QLabel plain(&window);
+    plain.setWordWrap(true);
+    for (QLabel *l : {kept, &plain}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setText(text);
+    }
+    for (const Setting &setting : settings) {
+        setting.apply(kept);
+        setting.apply(&plain);
+        const QString where = QStringLiteral("after %1").arg(QLatin1String(setting.name));
+        QVERIFY2(kept->sizeHint() == plain.sizeHint(), qPrintable(where));
+        QVERIFY2(kept->minimumSizeHint() == plain.minimumSizeHint(), qPrintable(where));
+        for (int width = 0; width <= 1400; width += 23)
+            QVERIFY2(kept->heightForWidth(width) == plain.heightForWidth(width),
+                     qPrintable(QStringLiteral("%1, at %2 pixels").arg(where).arg(width)));
+    }
 }
 
 QTEST_MAIN(TestLayout)

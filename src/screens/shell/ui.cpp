@@ -9,6 +9,10 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QSet>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextOption>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QGuiApplication>
@@ -25,6 +29,7 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -393,12 +398,28 @@ struct LabelBounds {
     bool operator==(const LabelBounds &) const = default;
 };
 
+// What Qt's own label works its two sizes out again after: its text and the
+// way it is drawn, not its smallest or largest size.
+struct HintBounds {
+    QString text;
+    QString font;
+    int format = 0;
+    QMargins contents;
+    int frame = 0, margin = 0, indent = 0;
+    int alignment = 0;
+    bool wrap = false;
+    QSizePolicy policy;
+    bool operator==(const HintBounds &) const = default;
+};
+
 class WrappedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
     QSize sizeHint() const override
     {
+        if (workOutApart())
+            return apartHint_;
         refresh();
         if (!hint_.isValid())
             hint_ = QLabel::sizeHint();
@@ -406,6 +427,8 @@ public:
     }
     QSize minimumSizeHint() const override
     {
+        if (workOutApart())
+            return apartMinimum_;
         refresh();
         if (!minimumHint_.isValid())
             minimumHint_ = QLabel::minimumSizeHint();
@@ -419,7 +442,7 @@ public:
             return *known;
         if (heights_.size() > 32)
             heights_.clear();
-        const int height = QLabel::heightForWidth(width);
+        const int height = measuredApart() ? sizeForWidth(width).height() : QLabel::heightForWidth(width);
         heights_.insert(width, height);
         return height;
     }
@@ -438,12 +461,104 @@ private:
         policy_ = sizePolicy();
         hint_ = minimumHint_ = QSize();
         heights_.clear();
+        copyStale_ = true;
+    }
+
+    // Whether the label's two sizes are the ones measured here. They are
+    // worked out when Qt's label would work its own out, at the first question
+    // after a change of text or drawing, and kept as long as Qt keeps its own.
+    bool workOutApart() const
+    {
+        ensurePolished();
+        HintBounds now{text(),       font().key(), int(textFormat()), contentsMargins(), frameWidth(),
+                       margin(),     indent(),     int(alignment()),  wordWrap(),        sizePolicy()};
+        if (hintsKnown_ && now == hintBounds_)
+            return apart_;
+        hintBounds_ = std::move(now);
+        hintsKnown_ = true;
+        apart_ = measuredApart();
+        if (apart_) {
+            refresh();
+            // As Qt does: the pleasing size, then one line's height and the
+            // longest word's width.
+            apartHint_ = sizeForWidth(-1);
+            apartMinimum_ = QSize(sizeForWidth(0).width(),
+                                  std::min(sizeForWidth(QWIDGETSIZE_MAX).height(), apartHint_.height()));
+        }
+        return apart_;
+    }
+
+    // A selectable label's text is a document of its own, and Qt measures it
+    // by laying that document out at the width asked and then again at the
+    // width it had, three widths for the label's sizes and two layouts each
+    // time. Such a label is measured here on a copy of its document, set up
+    // as Qt sets up the label's and left at the last width asked: the same
+    // sizes at one layout each.
+    bool measuredApart() const
+    {
+        return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty() && !buddy() &&
+               (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+    }
+
+    // A new document for each text, set up before it is laid out, so that its
+    // first layout is the one the pleasing size starts from.
+    QTextDocument &copy() const
+    {
+        if (copyStale_ || !copy_) {
+            copyStale_ = false;
+            copy_ = std::make_unique<QTextDocument>();
+            copy_->setUndoRedoEnabled(false);
+            copy_->setDefaultFont(font());
+            copy_->setDocumentMargin(0);
+            QTextOption option = copy_->defaultTextOption();
+            option.setAlignment(alignment() | Qt::Alignment(Qt::TextWordWrap));
+            option.setWrapMode(QTextOption::WordWrap);
+            copy_->setDefaultTextOption(option);
+            copy_->setTextWidth(QFontMetrics(copy_->defaultFont()).horizontalAdvance(QLatin1Char('x')) * 80);
+            copy_->setPlainText(text());
+        }
+        return *copy_;
+    }
+
+    // The size of the label at a width (-1: the width Qt finds pleasing), as
+    // QLabel works it out for a wrapped document.
+    QSize sizeForWidth(int width) const
+    {
+        if (minimumWidth() > 0)
+            width = std::max(width, minimumWidth());
+        const QMargins m = contentsMargins();
+        const QSize margins(m.left() + m.right(), m.top() + m.bottom());
+        int hextra = 2 * margin();
+        int vextra = hextra;
+        const Qt::Alignment align = QStyle::visualAlignment(Qt::LayoutDirectionAuto, alignment());
+        int indentation = indent();
+        if (indentation < 0 && frameWidth())
+            indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) - margin() * 2;
+        if (indentation > 0) {
+            if (align & (Qt::AlignLeft | Qt::AlignRight))
+                hextra += indentation;
+            if (align & (Qt::AlignTop | Qt::AlignBottom))
+                vextra += indentation;
+        }
+        QTextDocument &document = copy();
+        if (width >= 0)
+            document.setTextWidth(std::max(width - hextra - margins.width(), 0));
+        else
+            document.adjustSize();
+        const QSizeF size = document.size();
+        const QSize text(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        return (QSize(text.width() + hextra, text.height() + vextra) + margins).expandedTo(minimumSize());
     }
 
     mutable LabelBounds bounds_;
     mutable QSizePolicy policy_;
     mutable QSize hint_, minimumHint_;
     mutable QHash<int, int> heights_;
+    mutable std::unique_ptr<QTextDocument> copy_;
+    mutable bool copyStale_ = true;
+    mutable HintBounds hintBounds_;
+    mutable bool hintsKnown_ = false, apart_ = false;
+    mutable QSize apartHint_, apartMinimum_;
 };
 
 // A table whose columns fit their contents measuring each distinct text of a
