@@ -5,6 +5,8 @@
 #include "documents/rtfreader.h"
 #include "models/core/documentnames.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -55,6 +57,24 @@ void warmTextCachesOnce(QWidget *pane)
         timer->deleteLater();
     });
     timer->start(kDelayMs);
+}
+
+void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, qreal ratio)
+{
+    // Glyphs are kept for each quarter of a pixel they start at: the
+    // characters are drawn four times, a quarter of a pixel further each time.
+    constexpr int kQuarters = 4;
+    for (const QFont &face : faces) {
+        const QFontMetricsF fm(face);
+        const QSize size(int(fm.horizontalAdvance(characters)) + 4, int(fm.height() * kQuarters) + 4);
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(face);
+        for (int i = 0; i < kQuarters; ++i)
+            painter.drawText(QPointF(1 + i / double(kQuarters), fm.ascent() + i * fm.height()), characters);
+    }
 }
 
 }  // namespace sunwarden

@@ -4,6 +4,10 @@
 // drawn for the first time. Done once while the program is idle, after a pane
 // first appears, that work is off the path of the first click.
 
+#include <QList>
+
+class QFont;
+class QString;
 class QWidget;
 
 namespace sunwarden {
@@ -13,5 +17,10 @@ namespace sunwarden {
 // width, its screen's pixel ratio). Nothing is shown, and nothing is said
 // when the page cannot be read.
 void warmTextCachesOnce(QWidget *pane);
+
+// Draws the characters off screen in each face, at each fraction of a pixel
+// Qt may place a glyph at, so that their shapes are drawn and kept before a
+// window first shows text in those faces. Nothing is shown.
+void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, qreal ratio);
 
 }  // namespace sunwarden

@@ -1,5 +1,7 @@
 #include "screens/dayplan/dayplanscreen.h"
 
+#include "documents/textwarmup.h"
+
 #include "models/classic/corrections.h"
 #include "models/core/documentnames.h"
 #include "models/core/numeric.h"
@@ -51,6 +53,7 @@
 #include <QResizeEvent>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -1108,6 +1111,26 @@ void DayPlanScreen::resizeEvent(QResizeEvent *event)
 {
     ScreenBase::resizeEvent(event);
     fitAnswerLines();
+}
+
+void DayPlanScreen::showEvent(QShowEvent *event)
+{
+    ScreenBase::showEvent(event);
+    // Once in a process, a moment after the window first shows, while the
+    // coach fills it in: the glyphs of the plan's faces drawn off screen, so
+    // that the first plan does not draw them one by one as it paints.
+    static bool drawn = false;
+    if (drawn)
+        return;
+    drawn = true;
+    QTimer::singleShot(250, this, [this] {
+        QString characters;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            characters += QChar(c);
+        characters += QStringLiteral("\u00b0\u00b2\u2013\u2026\u2019");
+        drawGlyphsOffScreen({font(), table_->font(), plot_->font(), summary_->font(), practice_->font()}, characters,
+                            devicePixelRatioF());
+    });
 }
 
 bool DayPlanScreen::eventFilter(QObject *watched, QEvent *event)

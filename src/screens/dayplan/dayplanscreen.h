@@ -72,6 +72,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // The answer's lines take their heights again whenever their width changes.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
