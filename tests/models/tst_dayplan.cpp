@@ -84,6 +84,7 @@ private slots:
     void calendar();
     void clockTimes_data();
     void clockTimes();
+    void offsetTexts();
     void isoMoments_data();
     void isoMoments();
     void pastedRows_data();
@@ -143,6 +144,17 @@ void TestDayPlan::clockTimes()
     QFETCH(int, minutes);
     const auto m = parseClockTime(text.toStdString());
     QCOMPARE(m.value_or(-1), minutes);
+}
+
+// A zone's offset as the notes name it: whole hours bare, the minutes of a
+// half or three-quarter hour zone with two digits.
+void TestDayPlan::offsetTexts()
+{
+    const std::pair<int, const char *> cases[] = {{0, "UTC+0"},        {-300, "UTC-5"},    {330, "UTC+5:30"},
+                                                  {345, "UTC+5:45"},  {-210, "UTC-3:30"}, {65, "UTC+1:05"},
+                                                  {840, "UTC+14"},    {-570, "UTC-9:30"}};
+    for (const auto &[minutes, text] : cases)
+        QCOMPARE(utcOffsetText(minutes), std::string(text));
 }
 
 void TestDayPlan::isoMoments_data()

@@ -5,10 +5,12 @@
 
 #include "models/core/hazard.h"
 #include "models/core/numeric.h"
+#include "models/core/sharedwork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace sunwarden {
 
@@ -36,6 +38,18 @@ std::string clockText(int minutes)
 
 DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s)
 {
+    // First each hour as shown and the readings for the model, in order (the
+    // time zone's rules are asked here only); then the model for every hour,
+    // the hours shared among the processor's cores; then each hour's rating.
+    struct Pending {
+        PlanHour hour;
+        std::string where;
+        std::string sky;  // the sky item the readings name, if they name one
+        std::optional<FieldReadings> readings;
+        std::optional<FieldCalc> calc;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(rows.size());
     DayPlan plan;
     const auto inUnit = [&](double c) { return s.celsius ? c : celsiusToFahrenheit(c); };
     const auto shownTemperature = [&](double c) { return oneDecimal(inUnit(c)); };
@@ -92,8 +106,7 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
 
         if (!r.error.empty()) {
             h.error = r.error;
-            ++plan.badCount;
-            plan.hours.push_back(h);
+            pending.push_back({std::move(h), where, {}, std::nullopt, std::nullopt});
             continue;
         }
 
@@ -109,7 +122,7 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
             f.dewPoint = inUnit(*r.dewPointC);
         f.wind = r.windMs;
         f.windHeight = r.windHeightM.value_or(10);
-        f.skyItem = r.solarWm2 || r.cloudEighths ? std::string_view() : std::string_view(sky);
+        // The sky item is pointed at once every hour is in place.
         f.cloudEighths = r.solarWm2 ? std::nullopt : r.cloudEighths;
         f.solar = r.solarWm2;
         f.solarMeanMinutes = r.solarWm2 ? r.solarMeanMinutes : 0;
@@ -126,14 +139,32 @@ DayPlan makeDayPlan(const std::vector<HourReadings> &rows, const PlanSettings &s
         f.utcHours = utc.minutes / 60.0;
         f.localMinutes = h.localMinutes;
 
-        if (!h.timeKnown) {
+        const bool skyItem = !(r.solarWm2 || r.cloudEighths);
+        if (!h.timeKnown)
             h.error = where + "the row has no time.";
-        } else if (f.skyItem.empty() && !f.cloudEighths && !f.solar) {
+        else if (!(skyItem && !sky.empty()) && !f.cloudEighths && !f.solar)
             h.error = where + "no sky for this hour: pick the day's sky above.";
-        } else {
-            const FieldCalc c = calculateFieldReadings(f);
+        const bool calculable = h.error.empty();
+        pending.push_back({std::move(h), where, skyItem ? sky : std::string(),
+                           calculable ? std::optional<FieldReadings>(f) : std::nullopt, std::nullopt});
+    }
+    for (Pending &p : pending)
+        if (p.readings && !p.sky.empty())
+            p.readings->skyItem = p.sky;
+
+    // About 50 microseconds of work an hour: a thread is worth starting for
+    // four hours or more.
+    shareWork(pending.size(), 4, [&pending](std::size_t i) {
+        if (pending[i].readings)
+            pending[i].calc = calculateFieldReadings(*pending[i].readings);
+    });
+
+    for (Pending &p : pending) {
+        PlanHour &h = p.hour;
+        if (p.calc) {
+            const FieldCalc &c = *p.calc;
             if (c.status != CalcStatus::Done)
-                h.error = where + std::string(c.message);
+                h.error = p.where + std::string(c.message);
             else {
                 h.rated = true;
                 h.wbgtSun = c.wbgt;
@@ -247,8 +278,10 @@ std::string utcOffsetText(int minutes)
 {
     const int m = std::abs(minutes);
     std::string text = std::string("UTC") + (minutes < 0 ? "-" : "+") + std::to_string(m / 60);
-    if (m % 60 != 0)
-        text += ":" + std::string(m % 60 < 10 ? "0" : "") + std::to_string(m % 60);
+    if (m % 60 != 0) {
+        text += m % 60 < 10 ? ":0" : ":";
+        text += std::to_string(m % 60);
+    }
     return text;
 }
 
