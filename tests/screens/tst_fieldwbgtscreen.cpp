@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QSemaphore>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -155,6 +156,7 @@ private slots:
     void humidityOrDewPoint();
     void resetBackAndReadMe();
     void remembersPlaceAndUnits();
+    void remembersAfterTheAnswerIsShown();
     void printHeaderGivesTheFigures();
     void findsAPlaceByName();
     void placeSearchLeavesTheWindowFree();
@@ -445,6 +447,40 @@ void TestFieldWbgtScreen::remembersPlaceAndUnits()
     QCOMPARE(child<QComboBox>(F, "cboWindUnit")->currentText(), QStringLiteral("knots"));
     QCOMPARE(child<QComboBox>(F, "cboWindHeight")->currentIndex(), 1);
     QVERIFY(text(F, "txtAirTemp").isEmpty());  // readings are not kept
+}
+
+// The settings are written once the answer has been painted, and only when
+// something in them changed: a calculation that changes none of them leaves
+// the settings file as it was.
+void TestFieldWbgtScreen::remembersAfterTheAnswerIsShown()
+{
+    QSettings().remove(QStringLiteral("FieldWBGT"));
+    QSettings().sync();
+    enter(with(kAtlanta, {{"cboTempUnit", "\u00b0C"}, {"txtAirTemp", "32"}, {"txtWind", "3"}}));
+    click(F, "cmdCalculate");
+    QVERIFY(!text(F, "txtWBGT").isEmpty());
+    QVERIFY(!QSettings().contains(QStringLiteral("FieldWBGT/latitude")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QSettings().value(QStringLiteral("FieldWBGT/latitude")).toString(), QStringLiteral("33.75"));
+    QCOMPARE(QSettings().value(QStringLiteral("FieldWBGT/tempUnit")).toInt(), 1);
+    QSettings().sync();
+
+    const QString file = QSettings().fileName();
+    const QDateTime written = QFileInfo(file).lastModified();
+    QVERIFY(written.isValid());
+    QTest::qWait(50);
+    click(F, "cmdCalculate");
+    QCoreApplication::sendPostedEvents();
+    QSettings().sync();
+    QCOMPARE(QFileInfo(file).lastModified(), written);
+
+    // A change is written.
+    child<QComboBox>(F, "cboTempUnit")->setCurrentIndex(0);
+    enter({{"txtAirTemp", "90"}});
+    click(F, "cmdCalculate");
+    QVERIFY(!text(F, "txtWBGT").isEmpty());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QSettings().value(QStringLiteral("FieldWBGT/tempUnit")).toInt(), 0);
 }
 
 void TestFieldWbgtScreen::printHeaderGivesTheFigures()

@@ -750,7 +750,9 @@ void FieldWbgtScreen::calculate()
     for (std::string_view document : c.hazardOutcome.documents)
         showDocument(guidelines_, document);
     guidelines_->verticalScrollBar()->setValue(0);
-    rememberSettings();
+    // Written once the answer is on screen: writing the settings file, and
+    // waiting for the disk to keep it, is no part of the click.
+    ui::afterRepaint(this, [this] { rememberSettings(); });
 }
 
 void FieldWbgtScreen::showTemperatureUnit()
@@ -944,16 +946,23 @@ void FieldWbgtScreen::rememberSettings() const
 {
     QSettings s;
     s.beginGroup(QStringLiteral("FieldWBGT"));
+    // Only what has changed: a value written, even the same one, has the
+    // whole settings file written again.
+    const auto keep = [&s](const char *key, const QVariant &value) {
+        const QString name = QString::fromLatin1(key);
+        if (!s.contains(name) || s.value(name).toString() != value.toString())
+            s.setValue(name, value);
+    };
     // The place of the coordinates, never a name typed but not found or not picked.
-    s.setValue(QStringLiteral("place"), placeName_);
-    s.setValue(QStringLiteral("placeCountry"), placeCountry_);
-    s.setValue(QStringLiteral("latitude"), latitude_->text());
-    s.setValue(QStringLiteral("longitude"), longitude_->text());
-    s.setValue(QStringLiteral("timeZone"), timeZone_->currentText());
-    s.setValue(QStringLiteral("tempUnit"), tempUnit_->currentIndex());
-    s.setValue(QStringLiteral("windUnit"), windUnit_->currentIndex());
-    s.setValue(QStringLiteral("windHeight"), windHeight_->currentIndex());
-    s.setValue(QStringLiteral("builtUp"), builtUp_->isChecked());
+    keep("place", placeName_);
+    keep("placeCountry", placeCountry_);
+    keep("latitude", latitude_->text());
+    keep("longitude", longitude_->text());
+    keep("timeZone", timeZone_->currentText());
+    keep("tempUnit", tempUnit_->currentIndex());
+    keep("windUnit", windUnit_->currentIndex());
+    keep("windHeight", windHeight_->currentIndex());
+    keep("builtUp", builtUp_->isChecked());
 }
 
 void FieldWbgtScreen::restoreSettings()

@@ -5,6 +5,8 @@
 #include "screens/shell/keyfilters.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QAbstractItemDelegate>
 #include <QHash>
 #include <QHeaderView>
@@ -708,6 +710,45 @@ void clearFields(std::initializer_list<QLineEdit *> fields)
 {
     for (QLineEdit *f : fields)
         f->clear();
+}
+
+namespace {
+
+// Holds work posted to run after the repaint; deletes itself once it has run.
+class AfterRepaint : public QObject {
+public:
+    AfterRepaint(QObject *context, std::function<void()> work) : QObject(context), work_(std::move(work)) {}
+
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        const std::function<void()> work = std::move(work_);
+        deleteLater();
+        if (work)
+            work();
+        return true;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+}  // namespace
+
+void afterRepaint(QObject *context, std::function<void()> work)
+{
+    // A window's repaint is posted at low priority when something in it first
+    // changes; posted after it at the same priority, this is delivered after it.
+    QCoreApplication::postEvent(new AfterRepaint(context, std::move(work)), new QEvent(AfterRepaint::type()),
+                                Qt::LowEventPriority);
 }
 
 }  // namespace sunwarden::ui

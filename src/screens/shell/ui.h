@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -149,5 +150,11 @@ void tabOrder(std::initializer_list<QWidget *> widgets);
 
 // Empties each field in order.
 void clearFields(std::initializer_list<QLineEdit *> fields);
+
+// Runs work once the events already waiting have been delivered, the repaint
+// of what has changed among them (Qt sends that last, and this after it): for
+// what the user need not wait for, such as writing a file. The work goes with
+// context: it does not run if context is gone.
+void afterRepaint(QObject *context, std::function<void()> work);
 
 }  // namespace sunwarden::ui
