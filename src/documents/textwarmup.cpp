@@ -77,4 +77,12 @@ void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, q
     }
 }
 
+QString windowCharacters()
+{
+    QString characters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        characters += QChar(c);
+    return characters + QStringLiteral("\u00b0\u00b2\u2013\u2026\u2019");
+}
+
 }  // namespace sunwarden

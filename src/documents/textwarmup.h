@@ -23,4 +23,8 @@ void warmTextCachesOnce(QWidget *pane);
 // window first shows text in those faces. Nothing is shown.
 void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, qreal ratio);
 
+// The characters the windows' texts are made of: the printable ASCII ones and
+// the few others they show (degree, squared, dash, ellipsis, apostrophe).
+QString windowCharacters();
+
 }  // namespace sunwarden

@@ -1124,12 +1124,8 @@ void DayPlanScreen::showEvent(QShowEvent *event)
         return;
     drawn = true;
     QTimer::singleShot(250, this, [this] {
-        QString characters;
-        for (char16_t c = u' '; c <= u'~'; ++c)
-            characters += QChar(c);
-        characters += QStringLiteral("\u00b0\u00b2\u2013\u2026\u2019");
-        drawGlyphsOffScreen({font(), table_->font(), plot_->font(), summary_->font(), practice_->font()}, characters,
-                            devicePixelRatioF());
+        drawGlyphsOffScreen({font(), table_->font(), plot_->font(), summary_->font(), practice_->font()},
+                            windowCharacters(), devicePixelRatioF());
     });
 }
 

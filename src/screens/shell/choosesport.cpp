@@ -1,8 +1,11 @@
 #include "screens/shell/choosesport.h"
 
+#include "documents/textwarmup.h"
+
 #include "models/core/documentnames.h"
 #include "models/core/hazard.h"
 #include "screens/weather/digitalpsychrometer.h"
+#include "screens/weather/weatherscreen.h"
 #include "screens/shell/directory.h"
 #include "screens/shell/readmeviewer.h"
 #include "screens/shell/screenregistry.h"
@@ -17,6 +20,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace sunwarden {
 
@@ -125,6 +129,21 @@ ChooseSportScreen::ChooseSportScreen(QWidget *parent) : ScreenBase(Screen::Choos
     setCloseGuard(true);
     football_->setFocus();
     football_->setChecked(true);
+}
+
+void ChooseSportScreen::showEvent(QShowEvent *event)
+{
+    ScreenBase::showEvent(event);
+    // Once in a process, a moment after this window first shows, while the
+    // coach chooses: the faces of the calculators it opens are loaded and
+    // their glyphs drawn off screen, so that the first calculator opens
+    // without finding, opening and drawing them.
+    static bool drawn = false;
+    if (drawn)
+        return;
+    drawn = true;
+    QTimer::singleShot(250, this,
+                       [this] { drawGlyphsOffScreen(WeatherScreen::faces(), windowCharacters(), devicePixelRatioF()); });
 }
 
 bool ChooseSportScreen::eventFilter(QObject *watched, QEvent *event)

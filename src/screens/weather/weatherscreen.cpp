@@ -49,6 +49,13 @@ WeatherScreen::WeatherScreen(Screen screen, const WeatherProfile &profile, QWidg
     policyStrip_ = addPolicyStripBelow(this, screen, profile.widthTwips, profile.heightTwips);
 }
 
+
+QList<QFont> WeatherScreen::faces()
+{
+    return {ui::sans(12, false), ui::sans(12, true), ui::sans(13.5, true), ui::sans(9.75, true),
+            ui::sans(8.25, false), ui::sans(8.25, true)};
+}
+
 QString WeatherScreen::hazardLevel() const
 {
     return maxHazard_ ? maxHazard_->text().trimmed() : QString();

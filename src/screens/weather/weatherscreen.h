@@ -10,7 +10,8 @@
 #include "screens/shell/screenregistry.h"
 #include "screens/shell/ui.h"
 
-
+#include <QFont>
+#include <QList>
 
 class QComboBox;
 class QLineEdit;
@@ -50,6 +51,9 @@ public:
     // The pane that shows the sport's guidance document.
     RichTextPane *guidancePane() const { return guidelines_; }
     QString hazardLevel() const override;
+    // The faces the weather windows draw their text in, for drawing their
+    // glyphs ahead of the first window.
+    static QList<QFont> faces();
 
 protected:
     WeatherScreen(Screen screen, const WeatherProfile &profile, QWidget *parent);
