@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
@@ -75,6 +76,17 @@ void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, q
         for (int i = 0; i < kQuarters; ++i)
             painter.drawText(QPointF(1 + i / double(kQuarters), fm.ascent() + i * fm.height()), characters);
     }
+}
+
+void drawGlyphsSoon(QWidget *window, std::function<QList<QFont>()> faces)
+{
+    static QSet<QString> drawn;
+    if (!window || drawn.contains(window->objectName()))
+        return;
+    drawn.insert(window->objectName());
+    QTimer::singleShot(kDelayMs, window, [window, faces = std::move(faces)] {
+        drawGlyphsOffScreen(faces(), windowCharacters(), window->devicePixelRatioF());
+    });
 }
 
 QString windowCharacters()

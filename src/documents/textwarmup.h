@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QFont;
 class QString;
 class QWidget;
@@ -22,6 +24,12 @@ void warmTextCachesOnce(QWidget *pane);
 // Qt may place a glyph at, so that their shapes are drawn and kept before a
 // window first shows text in those faces. Nothing is shown.
 void drawGlyphsOffScreen(const QList<QFont> &faces, const QString &characters, qreal ratio);
+
+// Once in a process for each kind of window (its object name), a moment
+// after the window first shows: draws the glyphs of the faces given, in the
+// characters below, at the window's pixel ratio. The timer goes with the
+// window, fired or not.
+void drawGlyphsSoon(QWidget *window, std::function<QList<QFont>()> faces);
 
 // The characters the windows' texts are made of: the printable ASCII ones and
 // the few others they show (degree, squared, dash, ellipsis, apostrophe).

@@ -53,7 +53,6 @@
 #include <QResizeEvent>
 #include <QTableView>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -1116,16 +1115,11 @@ void DayPlanScreen::resizeEvent(QResizeEvent *event)
 void DayPlanScreen::showEvent(QShowEvent *event)
 {
     ScreenBase::showEvent(event);
-    // Once in a process, a moment after the window first shows, while the
-    // coach fills it in: the glyphs of the plan's faces drawn off screen, so
-    // that the first plan does not draw them one by one as it paints.
-    static bool drawn = false;
-    if (drawn)
-        return;
-    drawn = true;
-    QTimer::singleShot(250, this, [this] {
-        drawGlyphsOffScreen({font(), table_->font(), plot_->font(), summary_->font(), practice_->font()},
-                            windowCharacters(), devicePixelRatioF());
+    // While the coach fills the window in: the glyphs of the plan's faces
+    // drawn off screen, so that the first plan does not draw them one by one
+    // as it paints.
+    drawGlyphsSoon(this, [this] {
+        return QList<QFont>{font(), table_->font(), plot_->font(), summary_->font(), practice_->font()};
     });
 }
 

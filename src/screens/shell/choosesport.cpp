@@ -20,7 +20,6 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTimer>
 
 namespace sunwarden {
 
@@ -134,16 +133,10 @@ ChooseSportScreen::ChooseSportScreen(QWidget *parent) : ScreenBase(Screen::Choos
 void ChooseSportScreen::showEvent(QShowEvent *event)
 {
     ScreenBase::showEvent(event);
-    // Once in a process, a moment after this window first shows, while the
-    // coach chooses: the faces of the calculators it opens are loaded and
-    // their glyphs drawn off screen, so that the first calculator opens
-    // without finding, opening and drawing them.
-    static bool drawn = false;
-    if (drawn)
-        return;
-    drawn = true;
-    QTimer::singleShot(250, this,
-                       [this] { drawGlyphsOffScreen(WeatherScreen::faces(), windowCharacters(), devicePixelRatioF()); });
+    // While the coach chooses: the faces of the calculators this window opens
+    // loaded and their glyphs drawn off screen, so that the first calculator
+    // opens without finding, opening and drawing them.
+    drawGlyphsSoon(this, [] { return WeatherScreen::faces(); });
 }
 
 bool ChooseSportScreen::eventFilter(QObject *watched, QEvent *event)
