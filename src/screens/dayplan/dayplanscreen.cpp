@@ -1008,9 +1008,19 @@ void DayPlanScreen::showPlan()
     const bool serviceColumn = anyServiceWbgt(plan_.hours);
     if (serviceColumn)
         headers.insert(ColShade + 1, QStringLiteral("%1 (%2)").arg(QLatin1String(kServiceColumn), unit));
-    model_->clear();
-    model_->setColumnCount(int(headers.size()));
-    model_->setHorizontalHeaderLabels(headers);
+    // The same heads as the last plan's (the usual case) are kept, and only
+    // the hours replaced: setting the heads again has the table measure them
+    // again.
+    QStringList shownHeaders;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        shownHeaders << model_->headerData(c, Qt::Horizontal).toString();
+    if (shownHeaders == headers) {
+        model_->removeRows(0, model_->rowCount());
+    } else {
+        model_->clear();
+        model_->setColumnCount(int(headers.size()));
+        model_->setHorizontalHeaderLabels(headers);
+    }
     for (const PlanHour &h : plan_.hours) {
         QList<QStandardItem *> cells;
         // One date as a rule; should the hours ever span two, each says its date.
