@@ -1,7 +1,6 @@
 #include "screens/dayplan/dayplanscreen.h"
 
 #include "documents/textwarmup.h"
-
 #include "models/classic/corrections.h"
 #include "models/core/documentnames.h"
 #include "models/core/numeric.h"

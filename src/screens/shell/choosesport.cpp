@@ -1,7 +1,6 @@
 #include "screens/shell/choosesport.h"
 
 #include "documents/textwarmup.h"
-
 #include "models/core/documentnames.h"
 #include "models/core/hazard.h"
 #include "screens/weather/digitalpsychrometer.h"

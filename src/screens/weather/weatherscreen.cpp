@@ -49,7 +49,6 @@ WeatherScreen::WeatherScreen(Screen screen, const WeatherProfile &profile, QWidg
     policyStrip_ = addPolicyStripBelow(this, screen, profile.widthTwips, profile.heightTwips);
 }
 
-
 QList<QFont> WeatherScreen::faces()
 {
     return {ui::sans(12, false), ui::sans(12, true), ui::sans(13.5, true), ui::sans(9.75, true),
